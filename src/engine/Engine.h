@@ -1,0 +1,95 @@
+// The engine: owns the scene and the platform services, and runs one frame of the loop:
+//   1. fixed steps of 0.02 s owed by the frame: components' fixedUpdate(), then each system's
+//      fixedStep() (the physics step and its contact reports);
+//   2. input: queued keys and pointer events, interface element events, posted callbacks;
+//   3. components' update();
+//   4. delayed calls and routines whose wait is over;
+//   5. systems' lateFrame(), delayed destroys, release of destroyed objects.
+// Rendering, when there is a window, follows frame() in the program's loop.
+#pragma once
+
+#include "engine/EngineSystem.h"
+#include "engine/EventSystem.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Scene.h"
+#include "engine/Scheduler.h"
+#include "engine/Time.h"
+#include "engine/Trace.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace engine {
+
+struct EngineConfig {
+  bool headless = true;
+  std::uint64_t seed = 1;
+  /// Where the store and logs live; empty for none (tests that need no files).
+  std::filesystem::path dataDir;
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineConfig config = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  const EngineConfig& config() const { return m_config; }
+  bool headless() const { return m_config.headless; }
+
+  Log& log() { return m_log; }
+  Time& time() { return m_time; }
+  const Time& time() const { return m_time; }
+  Input& input() { return m_input; }
+  Scene& scene() { return *m_scene; }
+  Scheduler& scheduler() { return m_scheduler; }
+  EventSystem& events() { return m_events; }
+  Random& random() { return m_random; }
+  Trace& trace() { return m_trace; }
+
+  /// Adds a backend service to the loop; the engine owns it.
+  template <class T>
+  T& addSystem(std::unique_ptr<T> system) {
+    T& ref = *system;
+    m_systems.push_back(std::move(system));
+    return ref;
+  }
+  /// The first system of type T, or nullptr.
+  template <class T>
+  T* system() const {
+    for (const auto& s : m_systems) {
+      if (auto* t = dynamic_cast<T*>(s.get())) {
+        return t;
+      }
+    }
+    return nullptr;
+  }
+
+  /// Queues `fn` to run on the main thread in the next input phase. Safe from any thread.
+  void post(std::function<void()> fn);
+
+  /// Runs one frame that lasted `realSeconds` (headless: 1/60).
+  void frame(double realSeconds);
+
+ private:
+  EngineConfig m_config;
+  Log m_log;
+  Time m_time;
+  Input m_input;
+  Random m_random;
+  Trace m_trace;
+  Scheduler m_scheduler;
+  EventSystem m_events;
+  std::vector<std::unique_ptr<EngineSystem>> m_systems;
+  std::mutex m_postedMutex;
+  std::vector<std::function<void()>> m_posted;
+  std::unique_ptr<Scene> m_scene;  // last: destroyed first, while the services still exist
+};
+
+}  // namespace engine

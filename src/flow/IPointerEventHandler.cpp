@@ -1,0 +1,16 @@
+// The pointer relay's four events.
+#include "flow/IPointerEventHandler.h"
+
+#include "engine/Engine.h"
+
+void IPointerEventHandler::onPointerDown(const engine::PointerEventData& e) {
+  if (ActionPointerDown) {
+    ActionPointerDown(e);
+  }
+}
+
+void IPointerEventHandler::onBeginDrag(const engine::PointerEventData&) { engine().log().info("OnBeginDrag"); }
+
+void IPointerEventHandler::onSelect(const engine::BaseEventData&) { engine().log().info("OnSelect"); }
+
+void IPointerEventHandler::onDeselect(const engine::BaseEventData&) { engine().log().info("OnDeselect"); }

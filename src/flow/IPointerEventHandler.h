@@ -1,0 +1,27 @@
+// The pointer relay over the play field: hands the element's pointer-down to one subscriber.
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/UiEvents.h"
+
+#include <functional>
+
+class IPointerEventHandler : public engine::ComponentOf<IPointerEventHandler>,
+                             public engine::PointerDownHandler,
+                             public engine::BeginDragHandler,
+                             public engine::SelectHandler,
+                             public engine::DeselectHandler {
+ public:
+  /// The one subscriber; empty until installed. Assigning replaces the previous one.
+  std::function<void(const engine::PointerEventData&)> ActionPointerDown;
+
+  void onPointerDown(const engine::PointerEventData& e) override;
+  void onBeginDrag(const engine::PointerEventData& e) override;
+  void onSelect(const engine::BaseEventData& e) override;
+  void onDeselect(const engine::BaseEventData& e) override;
+
+  // A template copy of the relay starts with no subscriber: the subscriber belongs to whoever
+  // installed it on the original.
+  IPointerEventHandler() = default;
+  IPointerEventHandler(const IPointerEventHandler& other) : ComponentOf(other) {}
+};
