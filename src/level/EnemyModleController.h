@@ -1,0 +1,33 @@
+// The shape catalogue: the figure template of each level, cycling through the authored list.
+#pragma once
+
+#include "engine/Component.h"
+
+#include <vector>
+
+class EnemyModleController : public engine::ComponentOf<EnemyModleController> {
+ public:
+  EnemyModleController() { _instance = this; }
+  EnemyModleController(const EnemyModleController& o) : ComponentOf(o), m_list(o.m_list) { _instance = this; }
+  ~EnemyModleController() override {
+    if (_instance == this) {
+      _instance = nullptr;
+    }
+  }
+  static EnemyModleController* Instance() { return _instance; }
+
+  /// The shape templates; set by the scene author.
+  std::vector<engine::SceneObject*> m_list;
+
+  /// `m_list[level mod n]`; nullptr when the list is empty.
+  engine::SceneObject* GetShape(int level) const {
+    if (m_list.empty()) {
+      return nullptr;
+    }
+    const auto n = static_cast<int>(m_list.size());
+    return m_list[static_cast<std::size_t>(((level % n) + n) % n)];
+  }
+
+ private:
+  static inline EnemyModleController* _instance = nullptr;
+};

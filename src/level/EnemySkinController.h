@@ -1,0 +1,34 @@
+// The palette catalogue: the colours of each level, cycling through the authored list.
+#pragma once
+
+#include "engine/Component.h"
+#include "level/EnemySkinColor.h"
+
+#include <vector>
+
+class EnemySkinController : public engine::ComponentOf<EnemySkinController> {
+ public:
+  EnemySkinController() { _instance = this; }
+  EnemySkinController(const EnemySkinController& o) : ComponentOf(o), m_list(o.m_list) { _instance = this; }
+  ~EnemySkinController() override {
+    if (_instance == this) {
+      _instance = nullptr;
+    }
+  }
+  static EnemySkinController* Instance() { return _instance; }
+
+  /// The palettes; set by the scene author.
+  std::vector<EnemySkinColor> m_list;
+
+  /// `m_list[i mod n]`; a white record when the list is empty.
+  EnemySkinColor GetSkin(int i) const {
+    if (m_list.empty()) {
+      return {};
+    }
+    const auto n = static_cast<int>(m_list.size());
+    return m_list[static_cast<std::size_t>(((i % n) + n) % n)];
+  }
+
+ private:
+  static inline EnemySkinController* _instance = nullptr;
+};
