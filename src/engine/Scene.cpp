@@ -249,7 +249,7 @@ void Scene::endFrame(double now) {
     std::vector<DelayedDestroy> due;
     std::vector<DelayedDestroy> keep;
     for (auto& d : m_delayed) {
-      (d.due <= now ? due : keep).push_back(std::move(d));
+      (d.due <= now + 1e-9 ? due : keep).push_back(std::move(d));
     }
     m_delayed = std::move(keep);
     std::stable_sort(due.begin(), due.end(), [](const auto& a, const auto& b) { return a.due < b.due; });

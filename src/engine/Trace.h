@@ -1,14 +1,13 @@
 // The run's trace: one JSON object per event, handed to the writer the program attached.
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include "engine/Json.h"
 
 #include <functional>
 #include <string_view>
 
 namespace engine {
 
-using Json = nlohmann::ordered_json;
 
 class Trace {
  public:

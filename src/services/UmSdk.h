@@ -1,11 +1,17 @@
-// The analytics reporter. (Operations the game flow calls; being built.)
+// The analytics reporter. (Operations the game calls; the reports themselves are being built.)
 #pragma once
 
 #include "state/Singleton.h"
+
+#include <string_view>
 
 class UmSdk : public Singleton<UmSdk> {
  public:
   void Init() {}
   void StartLevel() {}
   void PassLevel() {}
+  /// The interstitial opportunity event.
+  void GetEnterADS() {}
+  void PlayEnterADS() {}
+  void VideoPos(std::string_view pos) { (void)pos; }
 };

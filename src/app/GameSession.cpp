@@ -1,0 +1,175 @@
+// Setting up a run and its two loops.
+#include "app/GameSession.h"
+
+#include "engine/Window.h"
+#include "scene/SceneAuthor.h"
+#include "state/GlobalDataCenter.h"
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <thread>
+
+namespace app {
+
+std::unique_ptr<GameSession> GameSession::create(const Options& options, std::string& error) {
+  std::unique_ptr<GameSession> s(new GameSession());
+  s->m_options = options;
+
+  std::optional<InputScript> script;
+  if (!options.script.empty()) {
+    script = InputScript::load(options.script, error);
+    if (!script) {
+      return nullptr;
+    }
+  }
+  if (!options.trace.empty() && !s->m_trace.open(options.trace, error)) {
+    return nullptr;
+  }
+
+  engine::EngineConfig config;
+  config.headless = options.headless;
+  config.seed = options.seed ? *options.seed : (options.headless ? 1 : std::random_device{}());
+  config.dataDir = options.effectiveDataDir();
+  std::error_code ec;
+  std::filesystem::create_directories(config.dataDir, ec);  // a failure leaves the store in memory
+  s->m_engine = std::make_unique<engine::Engine>(config);
+  engine::Engine& e = *s->m_engine;
+
+  // Log lines: all of them on standard error in a window (and in the data dir's log file),
+  // warnings and errors only headless, where the trace carries the rest.
+  const bool headless = options.headless;
+  e.log().addSink([headless](engine::LogLevel level, std::string_view text) {
+    if (!headless || level >= engine::LogLevel::Warn) {
+      std::fprintf(stderr, "tumbleorb: %.*s: %.*s\n", static_cast<int>(engine::toString(level).size()),
+                   engine::toString(level).data(), static_cast<int>(text.size()), text.data());
+    }
+  });
+  if (!headless && !ec) {
+    auto file = std::make_shared<std::ofstream>(config.dataDir / "tumbleorb.log", std::ios::trunc);
+    if (*file) {
+      e.log().addSink([file](engine::LogLevel level, std::string_view text) {
+        *file << engine::toString(level) << ": " << text << '\n';
+        file->flush();
+      });
+    }
+  }
+  if (s->m_trace.isOpen()) {
+    s->m_trace.attach(e);
+  }
+
+  s->m_refs = SceneAuthor::build(e);
+  if (script) {
+    GameSession* self = s.get();
+    s->m_player = std::make_unique<ScriptPlayer>(
+        std::move(*script), [self] { self->writeState(); }, [self](const ScriptCommand& c) { self->onNative(c); });
+  }
+  return s;
+}
+
+GameSession::~GameSession() = default;
+
+void GameSession::onNative(const ScriptCommand& c) {
+  if (c.kind == ScriptCommand::Kind::Callback) {
+    engine::Json args = engine::Json::array();
+    if (!c.argument.empty()) {
+      args.push_back(c.argument);
+    }
+    m_engine->trace().write("callback", engine::Json{{"method", c.method}, {"args", args}});
+  }
+}
+
+engine::Json GameSession::snapshot() const {
+  const GlobalDataCenter& data = GlobalDataCenter::Instance();
+  engine::Json j{{"level", data.level()}, {"scores", data.scores()}, {"bestScores", data.bestScores()}};
+  for (const auto& [key, provider] : m_refs.snapshot) {
+    j[key] = provider();
+  }
+  j["store"] = engine::Json{{"curr_level", data.level()}, {"scores", data.scores()}};
+  return j;
+}
+
+void GameSession::writeState() { m_engine->trace().write("state", snapshot()); }
+
+bool GameSession::shouldStop() const {
+  if (m_quit) {
+    return true;
+  }
+  if (m_options.seconds && m_engine->time().timeAsDouble() + 1e-9 >= *m_options.seconds) {
+    return true;
+  }
+  // Headless, a script's end is the run's end, unless --seconds asks for longer.
+  return m_options.headless && m_player && m_player->done() && !m_options.seconds;
+}
+
+bool GameSession::stepHeadless() {
+  engine::Engine& e = *m_engine;
+  if (m_player) {
+    m_player->beforeFrame(e, e.time().timeAsDouble() + kHeadlessFrame);
+  }
+  e.frame(kHeadlessFrame);
+  if (m_player && !m_player->afterFrame()) {
+    m_quit = true;
+  }
+  return !shouldStop();
+}
+
+int GameSession::run() { return m_options.headless ? runHeadless() : runWindowed(); }
+
+int GameSession::runHeadless() {
+  while (stepHeadless()) {
+  }
+  writeState();
+  return 0;
+}
+
+int GameSession::runWindowed() {
+  engine::Engine& e = *m_engine;
+  std::string error;
+  std::unique_ptr<engine::Window> window = engine::Window::open(engine::WindowConfig{}, error);
+  if (!window) {
+    std::fprintf(stderr, "tumbleorb: %s\n", error.c_str());
+    return 1;
+  }
+  double last = window->now();
+  while (window->pollEvents(e.input())) {
+    // Measure the frame, then simulate it.
+    const double now = window->now();
+    const double dt = now - last;
+    last = now;
+    if (m_player) {
+      m_player->beforeFrame(e, e.time().timeAsDouble() + dt);
+    }
+    e.frame(dt);
+    if (m_player && !m_player->afterFrame()) {
+      m_quit = true;
+    }
+    // Draw (the renderer draws the scene here), then show the frame.
+    if (!m_options.screenshot.empty() && m_options.screenshotAt &&
+        e.time().timeAsDouble() + 1e-9 >= *m_options.screenshotAt) {
+      if (!window->writePng(m_options.screenshot.string(), error)) {
+        std::fprintf(stderr, "tumbleorb: %s\n", error.c_str());
+        return 1;
+      }
+      break;
+    }
+    window->swap();
+    if (shouldStop()) {
+      break;
+    }
+    // Swaps are not always throttled (no vsync under a virtual display): keep to the target rate.
+    const int fps = e.time().targetFrameRate();
+    if (fps > 0) {
+      const double budget = 1.0 / fps;
+      const double spent = window->now() - now;
+      if (spent < budget) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(budget - spent));
+      }
+    }
+  }
+  writeState();
+  return 0;
+}
+
+}  // namespace app

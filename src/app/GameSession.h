@@ -1,0 +1,54 @@
+// One run of the game: the engine with its systems, the authored scene, the trace and the
+// script, driven headless (fixed 1/60 s frames) or in a window (measured frames, 60 fps).
+#pragma once
+
+#include "app/Options.h"
+#include "app/ScriptPlayer.h"
+#include "app/TraceWriter.h"
+#include "engine/Engine.h"
+#include "scene/SceneRefs.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace app {
+
+class GameSession {
+ public:
+  /// Headless frames last exactly this long.
+  static constexpr double kHeadlessFrame = 1.0 / 60.0;
+
+  /// Prepares a run; answers nullptr with `error` (and exit code 2) for bad input such as a
+  /// script with a bad line or a trace file that cannot be written.
+  static std::unique_ptr<GameSession> create(const Options& options, std::string& error);
+  ~GameSession();
+
+  /// Runs until the script ends (headless), --seconds pass, a quit, or the window closes.
+  /// Answers the process exit code.
+  int run();
+
+  engine::Engine& engine() { return *m_engine; }
+  const SceneRefs& refs() const { return m_refs; }
+  /// The state line of the trace (without "t", "f", "ev").
+  engine::Json snapshot() const;
+  /// Runs one headless frame with the script's input, as run() does.
+  bool stepHeadless();
+
+ private:
+  GameSession() = default;
+  int runHeadless();
+  int runWindowed();
+  bool shouldStop() const;
+  void writeState();
+  void onNative(const ScriptCommand& c);
+
+  Options m_options;
+  std::unique_ptr<engine::Engine> m_engine;
+  SceneRefs m_refs;
+  TraceWriter m_trace;
+  std::unique_ptr<ScriptPlayer> m_player;
+  bool m_quit = false;
+};
+
+}  // namespace app

@@ -1,0 +1,163 @@
+// The input script's grammar, checked line by line.
+#include "app/InputScript.h"
+
+#include <fmt/format.h>
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+namespace app {
+namespace {
+
+std::vector<std::string> words(const std::string& line) {
+  std::vector<std::string> out;
+  std::istringstream in(line);
+  std::string w;
+  while (in >> w) {
+    out.push_back(w);
+  }
+  return out;
+}
+
+bool parseNumber(const std::string& s, double& out) {
+  const char* end = s.data() + s.size();
+  auto [p, ec] = std::from_chars(s.data(), end, out);
+  return ec == std::errc() && p == end && std::isfinite(out);
+}
+
+bool parseInt(const std::string& s, int& out) {
+  const char* end = s.data() + s.size();
+  auto [p, ec] = std::from_chars(s.data(), end, out);
+  return ec == std::errc() && p == end;
+}
+
+const std::set<std::string>& numberCallbacks() {
+  static const std::set<std::string> k{"onAdRewarded", "onAdDontRewarded", "onAdLoadWithPos"};
+  return k;
+}
+
+}  // namespace
+
+std::optional<InputScript> InputScript::parse(const std::string& text, const std::string& name, std::string& error) {
+  InputScript script;
+  std::istringstream in(text);
+  std::string raw;
+  int lineNo = 0;
+  double last = 0.0;
+  while (std::getline(in, raw)) {
+    ++lineNo;
+    auto fail = [&](const std::string& what) {
+      error = name + ":" + std::to_string(lineNo) + ": " + what;
+      return std::nullopt;
+    };
+    if (const auto hash = raw.find('#'); hash != std::string::npos) {
+      raw.resize(hash);
+    }
+    const std::vector<std::string> w = words(raw);
+    if (w.empty()) {
+      continue;
+    }
+    if (w[0] != "at") {
+      return fail("expected 'at SECONDS COMMAND', got '" + w[0] + "'");
+    }
+    if (w.size() < 3) {
+      return fail("expected 'at SECONDS COMMAND'");
+    }
+    ScriptCommand c;
+    c.line = lineNo;
+    if (!parseNumber(w[1], c.at) || c.at < 0.0) {
+      return fail("'" + w[1] + "' is not a time in seconds");
+    }
+    if (c.at < last) {
+      return fail("time " + w[1] + " goes back (the previous command is at " + fmt::format("{}", last) + ")");
+    }
+    last = c.at;
+    const std::string& cmd = w[2];
+    const std::size_t argc = w.size() - 3;
+    auto noArgs = [&](ScriptCommand::Kind k) -> bool {
+      c.kind = k;
+      return argc == 0;
+    };
+    if (cmd == "press" || cmd == "release" || cmd == "dump" || cmd == "quit") {
+      const auto kind = cmd == "press"     ? ScriptCommand::Kind::Press
+                        : cmd == "release" ? ScriptCommand::Kind::Release
+                        : cmd == "dump"    ? ScriptCommand::Kind::Dump
+                                           : ScriptCommand::Kind::Quit;
+      if (!noArgs(kind)) {
+        return fail("'" + cmd + "' takes no arguments");
+      }
+    } else if (cmd == "key") {
+      if (argc != 2 || w[3] != "space" || (w[4] != "down" && w[4] != "up")) {
+        return fail("expected 'key space down' or 'key space up'");
+      }
+      c.kind = w[4] == "down" ? ScriptCommand::Kind::KeyDown : ScriptCommand::Kind::KeyUp;
+    } else if (cmd == "click") {
+      const auto dot = argc == 1 ? w[3].find('.') : std::string::npos;
+      if (dot == std::string::npos || dot == 0 || dot + 1 == w[3].size()) {
+        return fail("expected 'click SCREEN.NAME'");
+      }
+      c.kind = ScriptCommand::Kind::Click;
+      c.screen = w[3].substr(0, dot);
+      c.control = w[3].substr(dot + 1);
+    } else if (cmd == "ads") {
+      if (argc < 1 || w[3] != "loaded") {
+        return fail("expected 'ads loaded ID...'");
+      }
+      c.kind = ScriptCommand::Kind::AdsLoaded;
+      for (std::size_t i = 4; i < w.size(); ++i) {
+        int id = 0;
+        if (!parseInt(w[i], id)) {
+          return fail("'" + w[i] + "' is not a placement id");
+        }
+        c.placements.push_back(id);
+      }
+    } else if (cmd == "callback") {
+      if (argc < 1) {
+        return fail("expected 'callback METHOD [ARG]'");
+      }
+      c.kind = ScriptCommand::Kind::Callback;
+      c.method = w[3];
+      if (numberCallbacks().count(c.method) > 0) {
+        int id = 0;
+        if (argc != 2 || !parseInt(w[4], id)) {
+          return fail("'" + c.method + "' takes one placement id");
+        }
+        c.argument = w[4];
+      } else if (c.method == "onAdFail") {
+        if (argc < 2) {
+          return fail("'onAdFail' takes a text");
+        }
+        for (std::size_t i = 4; i < w.size(); ++i) {
+          c.argument += (i > 4 ? " " : "") + w[i];
+        }
+      } else if (c.method == "ShareSuc" || c.method == "ShareFail") {
+        if (argc != 1) {
+          return fail("'" + c.method + "' takes no arguments");
+        }
+      } else {
+        return fail("unknown callback '" + c.method +
+                    "' (onAdRewarded, onAdDontRewarded, onAdLoadWithPos, onAdFail, ShareSuc, ShareFail)");
+      }
+    } else {
+      return fail("unknown command '" + cmd + "' (press, release, key, click, ads, callback, dump, quit)");
+    }
+    script.commands.push_back(std::move(c));
+  }
+  return script;
+}
+
+std::optional<InputScript> InputScript::load(const std::filesystem::path& path, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = path.string() + ": cannot read the script";
+    return std::nullopt;
+  }
+  std::stringstream buf;
+  buf << in.rdbuf();
+  return parse(buf.str(), path.string(), error);
+}
+
+}  // namespace app

@@ -1,0 +1,44 @@
+// Input scripts: one timed command a line, read and checked whole before a run starts.
+//
+//   at 0.5 press                   pointer down on the play field, through the interface events
+//   at 1.2 release                 primary pointer released
+//   at 2.0 key space down          (and: key space up)
+//   at 3.0 click GameOver.restart  a control, by SCREEN.NAME; a hidden one is not clickable
+//   at 3.5 ads loaded 11 21        scripted native side: placements that answer "loaded" from now
+//   at 4.0 callback onAdRewarded 21   a native callback: onAdRewarded N, onAdDontRewarded N,
+//                                     onAdLoadWithPos N, onAdFail TEXT, ShareSuc, ShareFail
+//   at 5.0 dump                    a state line in the trace
+//   at 9.0 quit
+// `#` starts a comment; times are seconds of game time and never go back.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct ScriptCommand {
+  enum class Kind { Press, Release, KeyDown, KeyUp, Click, AdsLoaded, Callback, Dump, Quit };
+  double at = 0.0;
+  Kind kind = Kind::Dump;
+  int line = 0;
+  std::string screen;             ///< Click: the screen's object name.
+  std::string control;            ///< Click: the control's object name.
+  std::vector<int> placements;    ///< AdsLoaded.
+  std::string method;             ///< Callback.
+  std::string argument;           ///< Callback: the number or text, empty for none.
+};
+
+struct InputScript {
+  std::vector<ScriptCommand> commands;
+
+  /// Parses `text`; on the first bad line answers nothing and sets `error` to
+  /// "FILE:LINE: what is wrong", with `name` as FILE.
+  static std::optional<InputScript> parse(const std::string& text, const std::string& name, std::string& error);
+  /// Reads and parses a file; a file that cannot be read is an error naming it.
+  static std::optional<InputScript> load(const std::filesystem::path& path, std::string& error);
+};
+
+}  // namespace app

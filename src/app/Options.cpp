@@ -1,0 +1,95 @@
+// Command-line parsing with CLI11; every misuse ends in exit code 2 and one line naming the fault.
+#include "app/Options.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdlib>
+
+namespace app {
+
+std::filesystem::path Options::effectiveDataDir() const {
+  if (!dataDir.empty()) {
+    return dataDir;
+  }
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') {
+    return std::filesystem::path(xdg) / "tumbleorb";
+  }
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+    return std::filesystem::path(home) / ".local" / "share" / "tumbleorb";
+  }
+  return std::filesystem::path(".tumbleorb");
+}
+
+ParseResult parseOptions(const std::vector<std::string>& args) {
+  CLI::App cli{"Tumble Orb: a ball drives down a spinning column of rings. Hold to smash, release before walls.",
+               "tumbleorb"};
+  Options o;
+  std::string ads;
+  double seconds = 0.0;
+  std::uint64_t seed = 0;
+  double at = 0.0;
+  cli.set_version_flag("--version", std::string("tumbleorb ") + TUMBLE_VERSION);
+  cli.add_option("--data-dir", o.dataDir, "Where the store and the analytics log live");
+  cli.add_flag("--headless", o.headless, "No window and no sound device; fixed 1/60 s frames");
+  cli.add_option("--script", o.script, "Play an input script; with --headless the run ends after its last command")
+      ->check(CLI::ExistingFile);
+  auto* secondsOpt = cli.add_option("--seconds", seconds, "Stop after S seconds of game time")
+                         ->check(CLI::NonNegativeNumber);
+  cli.add_option("--trace", o.trace, "Write the trace as JSON Lines to FILE ('-' for standard output)");
+  auto* seedOpt = cli.add_option("--seed", seed, "Random seed (default 1 headless, random in a window)");
+  auto* adsOpt = cli.add_option("--ads", ads, "The native side: none, desktop or scripted")
+                     ->check(CLI::IsMember({"none", "desktop", "scripted"}));
+  cli.add_flag("--autoplay", o.autoplay, "A bot plays: drives when the way is clear, releases before walls");
+  auto* shotOpt = cli.add_option("--screenshot", o.screenshot, "Windowed: write a PNG of the frame at --at S, then exit");
+  auto* atOpt = cli.add_option("--at", at, "Seconds of game time for --screenshot")->check(CLI::NonNegativeNumber);
+  shotOpt->needs(atOpt);
+  atOpt->needs(shotOpt);
+
+  std::vector<std::string> reversed(args.rbegin(), args.rend());
+  ParseResult result;
+  try {
+    cli.parse(reversed);
+  } catch (const CLI::CallForHelp&) {
+    result.out = cli.help();
+    return result;
+  } catch (const CLI::CallForVersion&) {
+    result.out = std::string("tumbleorb ") + TUMBLE_VERSION + "\n";
+    return result;
+  } catch (const CLI::ParseError& e) {
+    std::string what = e.what();
+    if (const auto nl = what.find('\n'); nl != std::string::npos) {
+      what.resize(nl);
+    }
+    result.exitCode = 2;
+    result.err = "tumbleorb: " + what + " (see --help)";
+    return result;
+  }
+  if (secondsOpt->count() > 0) {
+    o.seconds = seconds;
+  }
+  if (seedOpt->count() > 0) {
+    o.seed = seed;
+  }
+  if (adsOpt->count() > 0) {
+    o.adsGiven = true;
+    o.ads = ads == "none" ? AdsMode::None : ads == "scripted" ? AdsMode::Scripted : AdsMode::Desktop;
+  }
+  if (atOpt->count() > 0) {
+    o.screenshotAt = at;
+  }
+  auto fail = [&](const std::string& msg) {
+    result.exitCode = 2;
+    result.err = "tumbleorb: " + msg;
+    return result;
+  };
+  if (o.headless && !o.screenshot.empty()) {
+    return fail("--screenshot needs a window; drop --headless");
+  }
+  if (o.headless && o.script.empty() && !o.seconds) {
+    return fail("--headless needs --script or --seconds to know when to stop");
+  }
+  result.options = o;
+  return result;
+}
+
+}  // namespace app

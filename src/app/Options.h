@@ -1,0 +1,42 @@
+// The command line of tumbleorb, parsed into plain settings.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+enum class AdsMode { None, Desktop, Scripted };
+
+struct Options {
+  std::filesystem::path dataDir;      ///< Empty: $XDG_DATA_HOME/tumbleorb or ~/.local/share/tumbleorb.
+  bool headless = false;
+  std::filesystem::path script;       ///< Empty: no script.
+  std::optional<double> seconds;      ///< Stop after this much game time.
+  std::string trace;                  ///< Empty: no trace; "-": standard output.
+  std::optional<std::uint64_t> seed;  ///< Unset: 1 headless, random in a window.
+  AdsMode ads = AdsMode::Desktop;
+  bool adsGiven = false;
+  bool autoplay = false;
+  std::filesystem::path screenshot;
+  std::optional<double> screenshotAt;
+
+  /// The native side in effect: as given, else scripted headless and desktop in a window.
+  AdsMode effectiveAds() const { return adsGiven ? ads : (headless ? AdsMode::Scripted : AdsMode::Desktop); }
+  std::filesystem::path effectiveDataDir() const;
+};
+
+/// The outcome of parsing: options to run with, or an exit code with what to print.
+struct ParseResult {
+  std::optional<Options> options;
+  int exitCode = 0;
+  std::string out;  ///< For standard output (help, version).
+  std::string err;  ///< One line for standard error.
+};
+
+ParseResult parseOptions(const std::vector<std::string>& args);
+
+}  // namespace app

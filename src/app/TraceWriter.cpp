@@ -1,0 +1,52 @@
+// The trace file and the line format.
+#include "app/TraceWriter.h"
+
+#include "engine/Engine.h"
+
+namespace app {
+
+bool TraceWriter::open(const std::string& target, std::string& error) {
+  if (target == "-") {
+    m_file = stdout;
+    return true;
+  }
+  m_file = std::fopen(target.c_str(), "wb");
+  if (m_file == nullptr) {
+    error = target + ": cannot write the trace";
+    return false;
+  }
+  m_ownsFile = true;
+  return true;
+}
+
+TraceWriter::~TraceWriter() {
+  if (m_file != nullptr) {
+    std::fflush(m_file);
+    if (m_ownsFile) {
+      std::fclose(m_file);
+    }
+  }
+}
+
+void TraceWriter::attach(engine::Engine& engine) {
+  engine.trace().setSink([this, &engine](std::string_view ev, const engine::Json& fields) { write(engine, ev, fields); });
+  engine.log().addSink([this, &engine](engine::LogLevel level, std::string_view text) {
+    write(engine, "log", engine::Json{{"level", engine::toString(level)}, {"text", text}});
+  });
+}
+
+void TraceWriter::write(const engine::Engine& engine, std::string_view ev, const engine::Json& fields) {
+  if (m_file == nullptr || m_writing) {
+    return;
+  }
+  m_writing = true;
+  engine::Json line{{"t", engine.time().timeAsDouble()}, {"f", engine.time().frameCount()}, {"ev", ev}};
+  for (const auto& [key, value] : fields.items()) {
+    line[key] = value;
+  }
+  const std::string text = line.dump(-1, ' ', false, engine::Json::error_handler_t::replace) + "\n";
+  std::fwrite(text.data(), 1, text.size(), m_file);
+  m_writing = false;
+}
+
+}  // namespace app

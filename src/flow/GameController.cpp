@@ -1,0 +1,324 @@
+// The game flow controller's start-up, attempt rules and per-frame work.
+#include "flow/GameController.h"
+
+#include "ball/FireBallProc.h"
+#include "ball/PlayerController.h"
+#include "ball/PlayerMover.h"
+#include "effects/AudioController.h"
+#include "effects/BGColorController.h"
+#include "engine/Engine.h"
+#include "flow/IPointerEventHandler.h"
+#include "level/EnemyModleController.h"
+#include "level/EnemySkinController.h"
+#include "level/LevelController.h"
+#include "services/SDKUtil.h"
+#include "services/UmSdk.h"
+#include "state/GlobalDataCenter.h"
+#include "ui/UIController.h"
+#include "ui/UISelectView.h"
+#include "ui/UISettingView.h"
+
+#include <algorithm>
+
+namespace {
+constexpr float kPitchStep = 0.06f;      ///< Pitch added by each smash.
+constexpr float kPitchRelax = 0.011f;    ///< Pitch taken back every fixed step.
+constexpr float kCameraLag = 0.1f;       ///< Share of the height gap the camera closes per fixed step.
+constexpr int kFollowMinRemaining = 3;   ///< The camera follows while this many figures remain.
+constexpr float kContinueProgress = 0.2f;  ///< A continue needs more than this share smashed.
+constexpr float kLowFireWarning = 0.2f;  ///< Fire fill under which the warning shows.
+}  // namespace
+
+GameController::GameController() { _instance = this; }
+
+// A copy is a new controller: it becomes the single instance like any other.
+GameController::GameController(const GameController& other)
+    : ComponentOf(other),
+      m_ui(other.m_ui),
+      m_camera(other.m_camera),
+      MPlayerMover(other.MPlayerMover),
+      MPlayerController(other.MPlayerController),
+      MLevelController(other.MLevelController),
+      MBg(other.MBg),
+      ponterEventHandler(other.ponterEventHandler),
+      BattleTime(other.BattleTime) {
+  _instance = this;
+}
+
+GameController::~GameController() {
+  if (_instance == this) {
+    _instance = nullptr;
+  }
+}
+
+void GameController::onDestroy() {
+  if (ponterEventHandler != nullptr) {
+    ponterEventHandler->ActionPointerDown = nullptr;
+  }
+}
+
+void GameController::awake() {
+  if (MPlayerMover != nullptr) {
+    m_startPos = MPlayerMover->object().position();
+    MPlayerController = MPlayerMover->getComponent<PlayerController>();
+  }
+  m_fire = getComponent<FireBallProc>();
+}
+
+void GameController::start() {
+  SDKUtil::Instance().Init();
+  UmSdk::Instance().Init();
+  engine().time().setTargetFrameRate(60);
+  Restart();
+  if (ponterEventHandler != nullptr) {
+    ponterEventHandler->ActionPointerDown = [this](const engine::PointerEventData& e) { StartGame(e); };
+  }
+  GlobalDataCenter& data = GlobalDataCenter::Instance();
+  isFirstGame = data.FirstGame() == 0;
+  data.setFirstGame(1);
+}
+
+void GameController::Restart() {
+  m_pitch = 0.0f;  // the next fixed step lifts it to 1.0, so no smash sounds below 1.0
+  CurKillCount = 0;
+  m_bContinue = false;
+  m_finished = false;
+
+  if (MPlayerMover != nullptr) {
+    MPlayerMover->object().setPosition(m_startPos);
+    MPlayerMover->Init();
+  }
+  if (MPlayerController != nullptr) {
+    MPlayerController->Init();
+    MPlayerController->SetSuperStatus(false);
+  }
+
+  const int level = GlobalDataCenter::Instance().level();
+  engine::SceneObject* shape =
+      EnemyModleController::Instance() != nullptr ? EnemyModleController::Instance()->GetShape(level) : nullptr;
+  const EnemySkinColor skin =
+      EnemySkinController::Instance() != nullptr ? EnemySkinController::Instance()->GetSkin(level) : EnemySkinColor{};
+  // IsGameOver still holds its old value here: the builder treats a rebuild after a crash apart.
+  if (MLevelController != nullptr) {
+    LevelEnemyCount = MLevelController->Build(level, skin, shape);
+  }
+  UISettingView* hud = m_ui != nullptr ? m_ui->MUiSettingView : nullptr;
+  if (hud != nullptr) {
+    hud->ShowFireBar(false, engine::Color::white());
+  }
+  if (MBg != nullptr) {
+    MBg->SetColor(skin.colBG1, skin.colBG2);
+  }
+  if (MPlayerController != nullptr) {
+    MPlayerController->SetBallColor(skin.colBall);
+  }
+  if (m_camera != nullptr) {
+    m_camera->setPosition(engine::Vec3{0.0f});
+  }
+  IsGameOver = false;
+  IsBattle = false;
+  PlayEnterADS();
+  if (UIController* ui = UIController::Instance(); ui != nullptr && ui->MUISelectView != nullptr) {
+    ui->MUISelectView->RefreshOpenLevel();
+  }
+  // Assets are shared and freed with their last user, so there is nothing to unload or collect
+  // here; the cost of releasing the old column fell on its destruction in Build().
+  if (UIController* ui = UIController::Instance()) {
+    ui->DebugOut("HAS BANNER !!!");
+  }
+  traceOp("Restart");
+}
+
+void GameController::update() {
+  UISettingView* hud = m_ui != nullptr ? m_ui->MUiSettingView : nullptr;
+  if (m_fire != nullptr && hud != nullptr) {
+    const float fill = m_fire->GetFill();
+    const bool fire = m_fire->IsFire();
+    hud->UpdateFireBar(fill);
+    hud->ShowFireBar(fire || m_fire->IsAccFire(), fire ? engine::Color::red() : engine::Color::white());
+    hud->ShowWarningFire(fire && fill < kLowFireWarning);
+  }
+  if (m_fire != nullptr && MPlayerController != nullptr && !m_fire->IsFire() && MPlayerController->IsSuperTime()) {
+    MPlayerController->SetSuperStatus(false);
+  }
+  if (IsBattle) {
+    curBattleTime += engine().time().deltaTime();
+  }
+  // The space key drives the ball like a press, without counting a press or starting the clock.
+  const engine::Input& input = engine().input();
+  if (MPlayerMover != nullptr) {
+    if (input.getKeyDown(engine::Key::Space)) {
+      MPlayerMover->PresseMove(true);
+    }
+    if (input.getKeyUp(engine::Key::Space)) {
+      MPlayerMover->PresseMove(false);
+    }
+  }
+}
+
+void GameController::fixedUpdate() {
+  if (m_camera != nullptr && MPlayerMover != nullptr && LevelEnemyCount - CurKillCount >= kFollowMinRemaining) {
+    const engine::Vec3 rig = m_camera->position();
+    const float y = rig.y + (MPlayerMover->PlayerPos().y - rig.y) * kCameraLag;
+    m_camera->setPosition(engine::Vec3{0.0f, y, rig.z});
+  }
+  m_pitch = std::max(m_pitch - kPitchRelax, 1.0f);
+}
+
+void GameController::StartGame(const engine::PointerEventData&) {
+  if (MPlayerMover != nullptr) {
+    MPlayerMover->PresseMove(true);
+  }
+  BannerBattleCount += 1;
+  IsGameOver = false;
+  IsBattle = true;
+  traceOp("StartGame");
+}
+
+void GameController::onClick(bool pressed) {
+  if (!pressed) {
+    return;
+  }
+  if (m_ui != nullptr) {
+    m_ui->ShowMainMenu(false);
+  }
+  if (!isStart) {
+    isStart = true;
+    UmSdk::Instance().StartLevel();
+  }
+  traceOp("onClick");
+}
+
+void GameController::onBrickCrash() {
+  AudioController::PlayPitch("brick", m_pitch, 0.0f);
+  GlobalDataCenter& data = GlobalDataCenter::Instance();
+  if (!data.muteVibro()) {
+    DeathShake(3);
+  }
+  m_pitch += kPitchStep;
+  CurKillCount += 1;
+  // The meter is read before it counts this smash, so the smash that lights fire mode scores 1.
+  const bool fireBefore = m_fire != nullptr && m_fire->IsFire();
+  data.setScores(data.scores() + (fireBefore ? 2 : 1));
+  UISettingView* hud = m_ui != nullptr ? m_ui->MUiSettingView : nullptr;
+  if (hud != nullptr) {
+    hud->UpdateUI(Progress(), data.scores());
+  }
+  if (MLevelController != nullptr) {
+    MLevelController->UpdateVisible();
+  }
+  if (m_fire != nullptr) {
+    m_fire->onKillBrick();
+    if (MPlayerController != nullptr) {
+      const bool fire = m_fire->IsFire();
+      if (fire && !MPlayerController->IsSuperTime()) {
+        MPlayerController->SetSuperStatus(true);
+      } else if (!fire && MPlayerController->IsSuperTime()) {
+        MPlayerController->SetSuperStatus(false);
+      }
+    }
+  }
+  traceOp("onBrickCrash");
+}
+
+void GameController::onCrash() {
+  AudioController::Play("game_over", 0.0f);
+  const bool canContinue = !m_bContinue && Progress() > kContinueProgress;
+  GlobalDataCenter& data = GlobalDataCenter::Instance();
+  if (m_ui != nullptr) {
+    m_ui->ShowGameOver(canContinue, data.scores());
+  }
+  if (m_fire != nullptr) {
+    m_fire->Reset();
+  }
+  data.setBestScores(data.scores());
+  data.setScores(0);
+  IsGameOver = true;
+  traceOp("onCrash");
+}
+
+void GameController::Continue() {
+  m_bContinue = true;
+  const engine::Vec3 top = MLevelController != nullptr ? MLevelController->TopFigurePos() : engine::Vec3{0.0f};
+  // The ball drives down its own vertical line, apart from the column's axis where the figures'
+  // positions lie (inside the pole): it resumes at the top figure's height on that line, where
+  // Restart puts it.
+  const engine::Vec3 p{m_startPos.x, top.y, m_startPos.z};
+  if (MPlayerMover != nullptr) {
+    MPlayerMover->Init(p);
+    if (auto* body = MPlayerMover->getComponent<PlayerController>()) {
+      body->Init();
+    }
+  }
+  IsGameOver = false;
+  traceOp("Continue");
+}
+
+void GameController::onFinish() {
+  if (m_finished) {
+    return;
+  }
+  m_finished = true;
+  if (MPlayerMover != nullptr) {
+    MPlayerMover->PresseMove(false);
+  }
+  AudioController::Play("game_compl", 0.0f);
+  if (m_ui != nullptr) {
+    m_ui->ShowWin(GlobalDataCenter::Instance().level());
+  }
+  if (m_fire != nullptr) {
+    m_fire->Reset();
+  }
+  UmSdk::Instance().PassLevel();
+  traceOp("onFinish");
+}
+
+void GameController::DeathShake(int id) { (void)id; }
+
+void GameController::PlayEnterADS() {
+  if (curBattleTime < BattleTime) {
+    return;
+  }
+  curBattleTime = 0.0f;
+  UmSdk::Instance().GetEnterADS();
+  if (SDKUtil::Instance().IsADLoaded(11)) {
+    UmSdk::Instance().PlayEnterADS();
+    UmSdk::Instance().VideoPos("EnterADS");
+    SDKUtil::Instance().ADShow(11);
+  }
+}
+
+void GameController::PlayBanner() {
+  if (isFirstGame || BannerBattleCount < 3) {
+    return;
+  }
+  BannerBattleCount = 0;
+  if (SDKUtil::Instance().IsADLoaded(1)) {
+    SDKUtil::Instance().ADShow(1);
+  }
+}
+
+float GameController::Progress() const {
+  // A level without figures has no progress to show.
+  return LevelEnemyCount > 0 ? static_cast<float>(CurKillCount) / static_cast<float>(LevelEnemyCount) : 0.0f;
+}
+
+void GameController::traceOp(const char* op) {
+  const engine::Trace& trace = engine().trace();
+  if (!trace.enabled()) {
+    return;
+  }
+  const GlobalDataCenter& data = GlobalDataCenter::Instance();
+  trace.write("game", engine::Json{{"op", op},
+                                   {"level", data.level()},
+                                   {"scores", data.scores()},
+                                   {"kill", CurKillCount},
+                                   {"count", LevelEnemyCount}});
+}
+
+engine::Json GameController::Snapshot() const {
+  return engine::Json{{"kill", CurKillCount},       {"count", LevelEnemyCount},
+                      {"isGameOver", IsGameOver},   {"isBattle", IsBattle},
+                      {"finished", m_finished},     {"continued", m_bContinue},
+                      {"curBattleTime", curBattleTime}, {"pitch", m_pitch}};
+}

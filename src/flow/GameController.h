@@ -1,0 +1,88 @@
+// The game flow controller: builds each attempt, turns presses into drives, and reacts to smashes,
+// crashes and finishes with the score, progress, continue, camera and smash-pitch rules.
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Json.h"
+#include "engine/Math.h"
+#include "engine/UiEvents.h"
+
+class BGColorController;
+class FireBallProc;
+class IPointerEventHandler;
+class LevelController;
+class PlayerController;
+class PlayerMover;
+class UIController;
+
+class GameController : public engine::ComponentOf<GameController> {
+ public:
+  GameController();
+  GameController(const GameController& other);
+  ~GameController() override;
+
+  /// The single controller: the last one made, until it is destroyed.
+  static GameController* Instance() { return _instance; }
+
+  // -- Set by the scene author.
+  UIController* m_ui = nullptr;
+  engine::SceneObject* m_camera = nullptr;  ///< The camera rig that follows the ball.
+  PlayerMover* MPlayerMover = nullptr;
+  /// Taken from the ball mover's object when the controller is created.
+  PlayerController* MPlayerController = nullptr;
+  LevelController* MLevelController = nullptr;
+  BGColorController* MBg = nullptr;
+  IPointerEventHandler* ponterEventHandler = nullptr;
+
+  // -- The attempt.
+  int LevelEnemyCount = 0;  ///< Figures in the current level, as the builder placed them.
+  int CurKillCount = 0;     ///< Figures smashed in this attempt; a continue keeps it.
+  bool isStart = false;     ///< The first onClick of this process was handled; never cleared.
+  int BannerBattleCount = 0;  ///< Presses since the banner was last considered.
+  bool isFirstGame = false;   ///< This process is the first start of the game on the device.
+  bool IsGameOver = false;    ///< A crash is pending; the level builder reads it while building.
+  float curBattleTime = 0.0f;  ///< Seconds of play while IsBattle; spans restarts until an interstitial chance.
+  float BattleTime = 30.0f;    ///< Play seconds after which a restart may show an interstitial.
+  bool IsBattle = false;       ///< The play-time clock runs: first press after Restart until the next Restart.
+
+  // -- Operations.
+  void Restart();
+  void Continue();
+  void StartGame(const engine::PointerEventData& e);
+  void onClick(bool pressed);
+  void onBrickCrash();
+  void onCrash();
+  void onFinish();
+  /// Haptic request by event id: 1 a bounce, 3 a smash.
+  void DeathShake(int id);
+  void PlayEnterADS();
+  void PlayBanner();
+
+  // -- Read-only state, for the trace and tests.
+  float pitch() const { return m_pitch; }
+  bool continued() const { return m_bContinue; }
+  bool finished() const { return m_finished; }
+  FireBallProc* fire() const { return m_fire; }
+  /// The "flow" object of the state snapshot.
+  engine::Json Snapshot() const;
+
+ protected:
+  void awake() override;
+  void start() override;
+  void update() override;
+  void fixedUpdate() override;
+  void onDestroy() override;
+
+ private:
+  /// One "game" trace line for an operation, with the attempt's numbers after it.
+  void traceOp(const char* op);
+  float Progress() const;
+
+  static inline GameController* _instance = nullptr;
+
+  FireBallProc* m_fire = nullptr;
+  bool m_bContinue = false;
+  float m_pitch = 1.0f;  ///< Pitch factor of the smash sound; relaxes towards 1.0 every fixed step.
+  engine::Vec3 m_startPos{0.0f};
+  bool m_finished = false;
+};

@@ -1,0 +1,63 @@
+// The scene in building order: interface, then each subsystem's objects, then the game controller
+// that ties them together (its components are created last, so the references it reads when it
+// is created are already set).
+#include "scene/SceneAuthor.h"
+
+#include "ball/FireBallProc.h"
+#include "ball/PlayerController.h"
+#include "ball/PlayerMover.h"
+#include "effects/BGColorController.h"
+#include "engine/Engine.h"
+#include "flow/GameController.h"
+#include "flow/IPointerEventHandler.h"
+#include "flow/TimerCall.h"
+#include "level/EnemyModleController.h"
+#include "level/EnemySkinController.h"
+#include "level/LevelController.h"
+#include "scene/UiAuthor.h"
+#include "ui/UIController.h"
+
+SceneRefs SceneAuthor::build(engine::Engine& engine) {
+  engine::Scene& scene = engine.scene();
+  SceneRefs refs;
+
+  UiAuthor::build(engine, refs);
+
+  // Stand-ins until each subsystem authors its own objects: a camera rig, a ball, the level
+  // builder and the catalogues, so the game flow runs end to end.
+  if (refs.cameraRig == nullptr) {
+    refs.cameraRig = &scene.create("CameraRig");
+  }
+  if (refs.ball == nullptr) {
+    refs.ball = &scene.create("Ball");
+    refs.mover = &refs.ball->addComponent<PlayerMover>();
+    refs.body = &refs.ball->addComponent<PlayerController>();
+  }
+  if (refs.levelObject == nullptr) {
+    refs.levelObject = &scene.create("Level");
+    refs.level = &refs.levelObject->addComponent<LevelController>();
+    refs.levelObject->addComponent<EnemyModleController>();
+    refs.levelObject->addComponent<EnemySkinController>();
+  }
+  if (refs.background == nullptr) {
+    refs.background = &scene.create("Background").addComponent<BGColorController>();
+  }
+
+  // The game controller's object is made inactive, wired, then activated, so that the
+  // controller's creation sees every reference.
+  refs.gameObject = &scene.create("GameController");
+  refs.gameObject->setActive(false);
+  refs.gameObject->addComponent<FireBallProc>();
+  refs.gameObject->addComponent<TimerCall>();
+  refs.game = &refs.gameObject->addComponent<GameController>();
+  refs.game->m_ui = refs.ui;
+  refs.game->m_camera = refs.cameraRig;
+  refs.game->MPlayerMover = refs.mover;
+  refs.game->MLevelController = refs.level;
+  refs.game->MBg = refs.background;
+  refs.game->ponterEventHandler = refs.relay;
+  refs.gameObject->setActive(true);
+  GameController* game = refs.game;
+  refs.snapshot.insert(refs.snapshot.begin(), {"flow", [game] { return game->Snapshot(); }});
+  return refs;
+}
