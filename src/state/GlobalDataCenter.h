@@ -21,6 +21,8 @@ class GlobalDataCenter {
   }
   bool muteVibro() const { return m_muteVibro; }
   void setMuteVibro(bool v) { m_muteVibro = v; }
+  bool muteSFX() const { return m_muteSFX; }
+  void setMuteSFX(bool v) { m_muteSFX = v; }
   int FirstGame() const { return m_firstGame; }
   void setFirstGame(int v) { m_firstGame = v; }
 
@@ -29,5 +31,6 @@ class GlobalDataCenter {
   int m_scores = 0;
   int m_bestScores = 0;
   bool m_muteVibro = false;
+  bool m_muteSFX = false;
   int m_firstGame = 0;
 };

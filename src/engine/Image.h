@@ -1,0 +1,20 @@
+// An interface image: a sprite (or a plain rectangle) tinted by a colour, partly shown by a fill.
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Sprite.h"
+
+namespace engine {
+
+class Image : public ComponentOf<Image> {
+ public:
+  /// Tint, alpha included; a plain rectangle of this colour when there is no sprite.
+  Color color = Color::white();
+  /// nullptr shows a plain rectangle.
+  SpritePtr sprite;
+  /// The shown part, 0 (nothing) to 1 (all).
+  float fillAmount = 1.0f;
+};
+
+}  // namespace engine
