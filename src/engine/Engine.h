@@ -10,6 +10,7 @@
 
 #include "engine/EngineSystem.h"
 #include "engine/EventSystem.h"
+#include "engine/Graphics.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -52,6 +53,9 @@ class Engine {
   EventSystem& events() { return m_events; }
   Random& random() { return m_random; }
   Trace& trace() { return m_trace; }
+  /// Screen size, quality levels and the device's names.
+  Graphics& graphics() { return m_graphics; }
+  const Graphics& graphics() const { return m_graphics; }
 
   /// Adds a backend service to the loop; the engine owns it.
   template <class T>
@@ -86,6 +90,7 @@ class Engine {
   Trace m_trace;
   Scheduler m_scheduler;
   EventSystem m_events;
+  Graphics m_graphics;
   std::vector<std::unique_ptr<EngineSystem>> m_systems;
   std::mutex m_postedMutex;
   std::vector<std::function<void()>> m_posted;

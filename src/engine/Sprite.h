@@ -14,6 +14,8 @@ struct Sprite {
   Vec4 rect{0.0f};
   /// The sprite's origin as a fraction of the rectangle, (0.5, 0.5) being its centre.
   Vec2 pivot{0.5f, 0.5f};
+  /// Texture pixels per world unit, for the size a sprite renderer draws it at.
+  float pixelsPerUnit = 100.0f;
 
   /// A sprite showing the whole of `texture`, pivot at its centre.
   static Sprite whole(TexturePtr texture) {
@@ -23,6 +25,14 @@ struct Sprite {
     }
     s.texture = std::move(texture);
     return s;
+  }
+
+  /// Size in world units (1 x 1 for an empty rectangle).
+  Vec2 worldSize() const {
+    if (rect.z <= 0.0f || rect.w <= 0.0f || pixelsPerUnit <= 0.0f) {
+      return {1.0f, 1.0f};
+    }
+    return {rect.z / pixelsPerUnit, rect.w / pixelsPerUnit};
   }
 };
 

@@ -1,0 +1,33 @@
+// The camera the scene is drawn from: a perspective view along the object's local -z axis, with its
+// local +y up.
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace engine {
+
+class Camera : public ComponentOf<Camera> {
+ public:
+  Camera() = default;
+
+  /// Vertical field of view, degrees.
+  float fieldOfView = 60.0f;
+  /// Near and far clipping distances, world units.
+  float nearClip = 0.3f;
+  float farClip = 60.0f;
+  /// What shows where nothing is drawn.
+  Color backgroundColor = Color::black();
+  /// When several cameras are active, the highest draws.
+  int depth = 0;
+
+  /// World to camera space.
+  Mat4 viewMatrix() const;
+  /// Camera to clip space for a view of `aspect` = width / height.
+  Mat4 projectionMatrix(float aspect) const;
+  /// A world point in normalised view coordinates: x, y from (0, 0) top left to (1, 1) bottom
+  /// right, z the distance in front of the camera (negative behind it).
+  Vec3 worldToViewportPoint(const Vec3& world, float aspect) const;
+};
+
+}  // namespace engine

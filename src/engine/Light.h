@@ -1,0 +1,29 @@
+// A light in the scene: a directional light shining along the object's local -z axis, or the
+// ambient light that fills the shadowed sides (sky colour from above, ground colour from below).
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace engine {
+
+class Light : public ComponentOf<Light> {
+ public:
+  enum class Type { Directional, Ambient };
+
+  Light() = default;
+  explicit Light(Type t) : type(t) {}
+
+  Type type = Type::Directional;
+  Color color = Color::white();
+  float intensity = 1.0f;
+  /// Ambient only: the light from below.
+  Color groundColor{0.3f, 0.3f, 0.35f, 1.0f};
+  /// Directional only: whether it casts the shadow map (the first such light does).
+  bool castsShadows = false;
+
+  /// The direction the light travels, world space (directional lights).
+  Vec3 direction() const;
+};
+
+}  // namespace engine
