@@ -32,6 +32,8 @@ struct EngineConfig {
   std::uint64_t seed = 1;
   /// Where the store and logs live; empty for none (tests that need no files).
   std::filesystem::path dataDir;
+  /// Where text resources are read from (engine::Resources).
+  std::filesystem::path assetDir = TUMBLE_ASSET_DIR;
 };
 
 class Engine {
