@@ -28,6 +28,7 @@ namespace engine {
 class Collider;
 class CloneMap;
 class Engine;
+class PhysicsWorld;
 class Scene;
 class SceneObject;
 struct Collision;
@@ -101,6 +102,7 @@ class Component {
  private:
   friend class Scene;
   friend class SceneObject;
+  friend class PhysicsWorld;  // delivers the contact reports
 
   void scheduleInvoke(std::string name, float delay, float repeat, std::function<void(Component&)> fn);
 
