@@ -1,6 +1,10 @@
-// The background gradient: hex colour parsing.
+// The background gradient: the backdrop's colours, their fades, and hex colour parsing.
 #include "effects/BGColorController.h"
 
+#include "engine/Engine.h"
+#include "engine/SpriteRenderer.h"
+
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -71,4 +75,82 @@ std::optional<engine::Color> BGColorController::TryHexToColor(std::string_view h
 
 engine::Color BGColorController::HexToColor(std::string_view hex) {
   return TryHexToColor(hex).value_or(engine::Color::white());
+}
+
+BGColorController::~BGColorController() {
+  if (_instance == this) {
+    _instance = nullptr;
+  }
+}
+
+void BGColorController::awake() {
+  auto* sprite = getComponent<engine::SpriteRenderer>();
+  if (sprite == nullptr) {
+    engine().log().error("BGColorController: missing argument: component (no sprite renderer on \"{}\"); the "
+                         "backdrop keeps its colours",
+                         object().name());
+    return;
+  }
+  sprite->material();  // the backdrop's own instance, so its colours are its alone
+  _mat = sprite->sharedMaterial();
+  _cNew1 = engine::Color::red();
+  _cNew2 = engine::Color::black();
+  ApplyTarget(0.0f);
+}
+
+void BGColorController::SetColor(const engine::Color& c1, const engine::Color& c2) {
+  if (!_mat) {
+    return;
+  }
+  _mat->setColor(kColor0, c1);
+  _mat->setColor(kColor1, c2);
+}
+
+void BGColorController::ChangeColor(const engine::Color& c1, const engine::Color& c2, float time) {
+  _cNew1 = c1;
+  _cNew2 = c2;
+  ApplyTarget(time);
+}
+
+void BGColorController::RandColor() {
+  _cNew1 = GetC1(0);
+  _cNew2 = GetC2(0);
+  _timeUpdate = 2.0f;
+  _lengthTime = 2.0f;
+}
+
+engine::Color BGColorController::GetC1(int id) const {
+  (void)id;
+  return engine::Color::red();
+}
+
+engine::Color BGColorController::GetC2(int id) const {
+  (void)id;
+  return engine::Color::black();
+}
+
+void BGColorController::ApplyTarget(float time) {
+  if (time != 0.0f) {
+    _timeUpdate = time;
+    _lengthTime = time;
+    return;
+  }
+  _c1 = _cNew1;
+  _c2 = _cNew2;
+  SetColor(_c1, _c2);
+}
+
+void BGColorController::update() {
+  if (_timeUpdate <= 0.0f) {
+    return;
+  }
+  const float t = _lengthTime != 0.0f ? std::clamp(_timeUpdate / _lengthTime, 0.0f, 1.0f) : 0.0f;
+  const float p = 1.0f - t;
+  SetColor(engine::lerp(_c1, _cNew1, p), engine::lerp(_c2, _cNew2, p));
+  _timeUpdate -= engine().time().deltaTime();
+  if (_timeUpdate <= 0.0f) {
+    _c1 = _cNew1;
+    _c2 = _cNew2;
+    SetColor(_c1, _c2);
+  }
 }
