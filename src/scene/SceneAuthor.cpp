@@ -14,6 +14,7 @@
 #include "level/EnemyModleController.h"
 #include "level/EnemySkinController.h"
 #include "level/LevelController.h"
+#include "scene/SoundAuthor.h"
 #include "scene/UiAuthor.h"
 #include "ui/UIController.h"
 
@@ -22,6 +23,7 @@ SceneRefs SceneAuthor::build(engine::Engine& engine) {
   SceneRefs refs;
 
   UiAuthor::build(engine, refs);
+  SoundAuthor::build(engine, refs);
 
   // Stand-ins until each subsystem authors its own objects: a camera rig, a ball, the level
   // builder and the catalogues, so the game flow runs end to end.

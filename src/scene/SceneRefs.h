@@ -12,6 +12,7 @@
 namespace engine {
 class SceneObject;
 }
+class AudioController;
 class BGColorController;
 class GameController;
 class IPointerEventHandler;
@@ -35,6 +36,7 @@ struct SceneRefs {
   engine::SceneObject* playField = nullptr;   ///< Full-screen element under the screens.
   IPointerEventHandler* relay = nullptr;
   UIController* ui = nullptr;
+  AudioController* audio = nullptr;           ///< The sound player; its children are the sounds.
 
   /// Parts of the trace's state snapshot, by key, in the order they appear after the store's
   /// level and scores; each author adds the keys of what it made.
