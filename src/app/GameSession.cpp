@@ -1,6 +1,7 @@
 // Setting up a run and its two loops.
 #include "app/GameSession.h"
 
+#include "engine/PhysicsWorld.h"
 #include "engine/Window.h"
 #include "scene/SceneAuthor.h"
 #include "state/GlobalDataCenter.h"
@@ -59,6 +60,8 @@ std::unique_ptr<GameSession> GameSession::create(const Options& options, std::st
     s->m_trace.attach(e);
   }
 
+  // The physics world comes before the scene, so that the scene's bodies and colliders join it.
+  e.addSystem(std::make_unique<engine::PhysicsWorld>());
   s->m_refs = SceneAuthor::build(e);
   if (script) {
     GameSession* self = s.get();

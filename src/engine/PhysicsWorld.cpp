@@ -91,7 +91,10 @@ struct PhysicsWorld::Actor {
   std::unique_ptr<KinematicMotion> motion;
   std::unique_ptr<btRigidBody> body;
 
-  bool inWorld = false;
+  bool inWorld = false;   ///< Simulated: its object active, its Rigidbody (if any) enabled.
+  /// In Bullet's world, which only bodies with contacts need. A dynamic body without contacts (a
+  /// smashed piece) flies on its own, out of the broadphase.
+  bool inBullet = false;
   bool contacts = false;  ///< Takes part in contacts and queries: collider live, shape usable.
   bool trigger = false;
   int layer = 0;
@@ -156,6 +159,8 @@ struct PhysicsWorld::Impl {
   static void refresh(Impl& impl, const PhysicsWorld& world, Actor& a);
   static void rebuildObject(Impl& impl, const PhysicsWorld& world, SceneObject& o, Log& log);
   static void writeBack(Actor& a);
+  static void placeObject(Actor& a, const Vec3& position, const Quat& rotation);
+  static void flyFree(Actor& a, const Vec3& gravity, float dt);
 
   static Actor* actorOf(const btCollisionObject* o) {
     return o == nullptr ? nullptr : static_cast<Actor*>(o->getUserPointer());
@@ -195,7 +200,7 @@ PhysicsWorld::PhysicsWorld() : m_impl(std::make_unique<Impl>(*this)) {
 PhysicsWorld::~PhysicsWorld() {
   // Components normally leave first (the scene goes before the systems); cut any that remain loose.
   for (auto& a : m_impl->actors) {
-    if (a->inWorld) {
+    if (a->inBullet) {
       m_impl->world.removeRigidBody(a->body.get());
     }
     if (a->collider != nullptr) {
@@ -218,7 +223,8 @@ bool PhysicsWorld::layersCollide(int a, int b) const {
 }
 
 std::size_t PhysicsWorld::bodyCount() const {
-  return static_cast<std::size_t>(m_impl->world.getNumCollisionObjects());
+  return static_cast<std::size_t>(
+      std::count_if(m_impl->actors.begin(), m_impl->actors.end(), [](const auto& a) { return a->inWorld; }));
 }
 
 // =============================================================================================
@@ -377,8 +383,11 @@ void PhysicsWorld::Impl::removeFromWorld(Impl& impl, Actor& a) {
     a.rigidbody->m_velocity = toVec(a.body->getLinearVelocity());
     a.rigidbody->m_angularVelocity = toVec(a.body->getAngularVelocity());
   }
-  impl.world.removeRigidBody(a.body.get());
+  if (a.inBullet) {
+    impl.world.removeRigidBody(a.body.get());
+  }
   a.inWorld = false;
+  a.inBullet = false;
   std::erase_if(impl.touching, [&](const auto& p) { return p.first == a.serial || p.second == a.serial; });
 }
 
@@ -404,8 +413,11 @@ void PhysicsWorld::Impl::addToWorld(Impl& impl, Actor& a) {
   a.body->setInterpolationLinearVelocity(v);
   a.body->setInterpolationAngularVelocity(w);
   a.body->clearForces();
-  impl.world.addRigidBody(a.body.get());
   a.inWorld = true;
+  a.inBullet = a.contacts;
+  if (a.inBullet) {
+    impl.world.addRigidBody(a.body.get());
+  }
 }
 
 bool PhysicsWorld::Impl::wantsWorld(const Actor& a) {
@@ -639,7 +651,9 @@ void PhysicsWorld::teleported(Rigidbody& rb) {
   a.motion->target = pose;
   a.movePosition.reset();
   a.moveRotation.reset();
-  m_impl->world.updateSingleAabb(a.body.get());
+  if (a.inBullet) {
+    m_impl->world.updateSingleAabb(a.body.get());
+  }
 }
 
 void PhysicsWorld::requestMove(Rigidbody& rb, const Vec3* position, const Quat* rotation) {
@@ -669,7 +683,9 @@ void feed(PhysicsWorld::Impl& impl, const PhysicsWorld& world, Actor& a) {
     if (a.mode == Actor::Mode::Dynamic) {
       applyDynamics(a, world.gravity());
     }
-    impl.world.updateSingleAabb(a.body.get());
+    if (a.inBullet) {
+      impl.world.updateSingleAabb(a.body.get());
+    }
   }
   Vec3 p = a.object->position();
   Quat q = a.object->rotation();
@@ -679,7 +695,9 @@ void feed(PhysicsWorld::Impl& impl, const PhysicsWorld& world, Actor& a) {
         a.position = p;
         a.rotation = q;
         a.body->setWorldTransform(toBt(p, q));
-        impl.world.updateSingleAabb(a.body.get());
+        if (a.inBullet) {
+          impl.world.updateSingleAabb(a.body.get());
+        }
       }
       break;
     case Actor::Mode::Kinematic:
@@ -690,17 +708,12 @@ void feed(PhysicsWorld::Impl& impl, const PhysicsWorld& world, Actor& a) {
     case Actor::Mode::Dynamic: {
       const bool moved = p != a.position || q != a.rotation;
       if (moved || a.movePosition || a.moveRotation) {
-        p = a.movePosition.value_or(p);
-        q = a.moveRotation.value_or(q);
-        const btTransform pose = toBt(p, q);
+        // The object follows after the step, when the pose is written back.
+        const btTransform pose = toBt(a.movePosition.value_or(p), a.moveRotation.value_or(q));
         a.body->setWorldTransform(pose);
         a.body->setInterpolationWorldTransform(pose);
         a.movePosition.reset();
         a.moveRotation.reset();
-        a.object->setPosition(p);
-        a.object->setRotation(q);
-        a.position = a.object->position();
-        a.rotation = a.object->rotation();
       }
       a.before = a.body->getWorldTransform();
       a.velocityBefore = a.body->getLinearVelocity();
@@ -716,8 +729,7 @@ void PhysicsWorld::Impl::writeBack(Actor& a) {
   if (a.mode == Actor::Mode::Kinematic) {
     if (a.movePosition || a.moveRotation) {
       const btTransform& t = a.motion->target;
-      a.object->setPosition(toVec(t.getOrigin()));
-      a.object->setRotation(toQuat(t.getRotation()));
+      placeObject(a, toVec(t.getOrigin()), toQuat(t.getRotation()));
       a.movePosition.reset();
       a.moveRotation.reset();
     }
@@ -733,10 +745,54 @@ void PhysicsWorld::Impl::writeBack(Actor& a) {
   body.setLinearVelocity(toBt(rb.maskLinear(toVec(body.getLinearVelocity()))));
   body.setAngularVelocity(toBt(rb.clampAngular(rb.maskAngular(toVec(body.getAngularVelocity())))));
   const btTransform& t = body.getWorldTransform();
-  a.object->setPosition(toVec(t.getOrigin()));
-  a.object->setRotation(toQuat(t.getRotation()));
-  a.position = a.object->position();
-  a.rotation = a.object->rotation();
+  placeObject(a, toVec(t.getOrigin()), toQuat(t.getRotation()));
+}
+
+/// Puts the actor's object at a world pose and remembers the pose as the object now reports it
+/// (rounded through its parent's transform), so that the next step sees no outside move.
+void PhysicsWorld::Impl::placeObject(Actor& a, const Vec3& position, const Quat& rotation) {
+  SceneObject& o = *a.object;
+  const SceneObject* parent = o.parent();
+  if (parent == nullptr) {
+    o.setLocalPosition(position);
+    o.setLocalRotation(rotation);
+    a.position = position;
+    a.rotation = rotation;
+    return;
+  }
+  // The same arithmetic as SceneObject::setPosition()/position(), with the parent's transform
+  // computed once.
+  const Mat4 toWorld = parent->localToWorld();
+  const Quat parentRotation = parent->rotation();
+  const Vec3 local{glm::inverse(toWorld) * Vec4{position, 1.0f}};
+  o.setLocalPosition(local);
+  o.setLocalRotation(glm::inverse(parentRotation) * rotation);
+  a.position = Vec3{toWorld * Vec4{local, 1.0f}};
+  a.rotation = parentRotation * o.localRotation();
+}
+
+/// Moves a dynamic body that has no contacts as Bullet would move a free one: gravity, then
+/// damping, then the pose along the new velocities.
+void PhysicsWorld::Impl::flyFree(Actor& a, const Vec3& gravity, float dt) {
+  const Rigidbody& rb = *a.rigidbody;
+  btRigidBody& body = *a.body;
+  btVector3 v = body.getLinearVelocity();
+  if (rb.useGravity()) {
+    v += toBt(gravity) * dt * body.getLinearFactor();
+  }
+  if (rb.linearDamping() > 0.0f) {
+    v *= std::pow(1.0f - rb.linearDamping(), dt);
+  }
+  btVector3 w = body.getAngularVelocity();
+  if (rb.angularDamping() > 0.0f) {
+    w *= std::pow(1.0f - rb.angularDamping(), dt);
+  }
+  body.setLinearVelocity(v);
+  body.setAngularVelocity(w);
+  btTransform next;
+  btTransformUtil::integrateTransform(body.getWorldTransform(), v, w, dt, next);
+  body.setWorldTransform(next);
+  body.setInterpolationWorldTransform(next);
 }
 
 void PhysicsWorld::fixedStep(Engine& engine, float dt) {
@@ -750,6 +806,9 @@ void PhysicsWorld::fixedStep(Engine& engine, float dt) {
   }
   impl.world.stepSimulation(dt, 0);
   for (auto& a : impl.actors) {
+    if (a->inWorld && !a->inBullet && a->mode == Actor::Mode::Dynamic) {
+      Impl::flyFree(*a, m_gravity, dt);
+    }
     if (a->inWorld) {
       Impl::writeBack(*a);
     }
