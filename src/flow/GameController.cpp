@@ -6,6 +6,7 @@
 #include "ball/PlayerMover.h"
 #include "effects/AudioController.h"
 #include "effects/BGColorController.h"
+#include "effects/VibrateUtil.h"
 #include "engine/Engine.h"
 #include "flow/IPointerEventHandler.h"
 #include "level/EnemyModleController.h"
@@ -19,6 +20,7 @@
 #include "ui/UISettingView.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 constexpr float kPitchStep = 0.06f;      ///< Pitch added by each smash.
@@ -273,7 +275,17 @@ void GameController::onFinish() {
   traceOp("onFinish");
 }
 
-void GameController::DeathShake(int id) { (void)id; }
+void GameController::DeathShake(int id) {
+  // Id 1: the bounce buzz; 2, 3 and anything below 1: the smash pattern; 4 and up: nothing.
+  static constexpr std::int64_t kSmashTimings[] = {0, 23};  // ms: no pause, then 23 ms
+  static constexpr int kSmashAmplitudes[] = {0, 255};
+  VibrateUtil::SetIsVibrate(true);
+  if (id == 1) {
+    VibrateUtil::Show(engine(), 18, 255);
+  } else if (id < 4) {
+    VibrateUtil::Show(engine(), kSmashTimings, kSmashAmplitudes);
+  }
+}
 
 void GameController::PlayEnterADS() {
   if (curBattleTime < BattleTime) {

@@ -1,6 +1,7 @@
 // What each effect kind does to its target, the named sub-target lookup, and the spin component.
 #include "effects/EFFChangeTexture.h"
 #include "effects/EFFGravity.h"
+#include "effects/EFFMoveRigidTo.h"
 #include "effects/EFFMoveTo.h"
 #include "effects/EFFOpacity.h"
 #include "effects/EFFRotateX.h"
@@ -12,6 +13,8 @@
 #include "effects/RotateComponent.h"
 #include "engine/Engine.h"
 #include "engine/Image.h"
+#include "engine/PhysicsWorld.h"
+#include "engine/Rigidbody.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Text.h"
 
@@ -173,6 +176,30 @@ TEST_F(EffectKinds, MoveToReachesItsEndInWorldOrLocalTerms) {
   }
   EXPECT_EQ(child.localPosition(), (engine::Vec3{0.0f, 1.0f, 0.0f}));
   EXPECT_EQ(child.position(), (engine::Vec3{0.0f, 11.0f, 0.0f}));
+}
+
+TEST(EffectMoveRigid, BodyMovesThroughThePhysicsStepAndArrivesAtTheEnd) {
+  engine::Engine e;
+  e.addSystem(std::make_unique<engine::PhysicsWorld>());
+  auto& ball = e.scene().create("ball");
+  ball.setPosition({0.0f, 5.0f, 0.0f});
+  auto& body = ball.addComponent<engine::Rigidbody>();
+  body.setKinematic(true);
+  auto& q = ball.addComponent<ParticleController>();
+  auto* fx = q.AddEffect(std::make_unique<EFFMoveRigidTo>(engine::Vec3{0.0f, 7.0f, 0.0f}, 0.3f, false));
+  e.frame(kFrame);
+  EXPECT_EQ(fx->startPos(), (engine::Vec3{0.0f, 5.0f, 0.0f}));
+  EXPECT_EQ(fx->endPos(), (engine::Vec3{0.0f, 7.0f, 0.0f}));
+  EXPECT_FLOAT_EQ(ball.position().y, 5.0f) << "the move waits for the next physics step";
+  float last = 5.0f;
+  for (int i = 0; i < 60 && q.HasEffects(); ++i) {
+    e.frame(kFrame);
+    EXPECT_GE(ball.position().y, last);
+    last = ball.position().y;
+  }
+  e.frame(kFrame);  // the last move lands at the step after the effect's final frame
+  e.frame(kFrame);
+  EXPECT_NEAR(ball.position().y, 7.0f, 1e-4f);
 }
 
 TEST_F(EffectKinds, GravityPushesUpThenFallsForTwoSeconds) {

@@ -1,0 +1,141 @@
+// Vibrator calls over the native bridge, traced.
+#include "effects/VibrateAndroid.h"
+
+#include "engine/Engine.h"
+
+#include <cctype>
+#include <vector>
+
+namespace {
+
+constexpr std::string_view kVibrationEffectClass = "android.os.VibrationEffect";
+
+engine::Json toJson(const engine::NativeValue& v) {
+  return std::visit(
+      [](const auto& x) -> engine::Json {
+        using T = std::decay_t<decltype(x)>;
+        if constexpr (std::is_same_v<T, std::monostate>) {
+          return nullptr;
+        } else if constexpr (std::is_same_v<T, engine::NativeObjectPtr>) {
+          return x ? engine::Json(std::string(x->className())) : engine::Json(nullptr);
+        } else {
+          return engine::Json(x);
+        }
+      },
+      v);
+}
+
+std::vector<std::int64_t> longs(std::span<const std::int64_t> s) { return {s.begin(), s.end()}; }
+
+std::vector<std::int32_t> ints(std::span<const int> s) { return {s.begin(), s.end()}; }
+
+}  // namespace
+
+int VibrateAndroid::ParseApiLevel(std::string_view description) {
+  const std::size_t dash = description.find('-');
+  if (dash == std::string_view::npos) {
+    return kEffectApiLevel;
+  }
+  std::string_view field = description.substr(dash + 1, 3);
+  while (!field.empty() && std::isspace(static_cast<unsigned char>(field.front())) != 0) {
+    field.remove_prefix(1);
+  }
+  while (!field.empty() && std::isspace(static_cast<unsigned char>(field.back())) != 0) {
+    field.remove_suffix(1);
+  }
+  if (field.empty()) {
+    return kEffectApiLevel;
+  }
+  int level = 0;
+  for (char c : field) {
+    if (std::isdigit(static_cast<unsigned char>(c)) == 0) {
+      return kEffectApiLevel;  // "-" followed by something else than a number
+    }
+    level = level * 10 + (c - '0');
+  }
+  return level;
+}
+
+void VibrateAndroid::SetUp(engine::Engine& engine) {
+  if (!CurrentActivity.expired()) {
+    return;
+  }
+  _sdkVersion = -1;
+  VibrationEffectClass.reset();
+  VibrationEffect.reset();
+  engine::NativeBridge& bridge = engine::NativeBridge::of(engine);
+  engine::NativeObjectPtr activity = bridge.currentActivity();
+  CurrentActivity = activity;
+  AndroidVibrator = activity ? engine::asObject(activity->call("getSystemService", {std::string("vibrator")})) : nullptr;
+}
+
+int VibrateAndroid::AndroidSDKVersion(engine::Engine& engine) {
+  SetUp(engine);
+  if (_sdkVersion == -1) {
+    _sdkVersion = ParseApiLevel(engine::NativeBridge::of(engine).osDescription());
+  }
+  return _sdkVersion;
+}
+
+engine::NativeValue VibrateAndroid::Call(engine::Engine& engine, const engine::NativeObjectPtr& target,
+                                         std::string_view method, const engine::NativeArgs& args) {
+  engine::Json traced = engine::Json::array();
+  for (const auto& a : args) {
+    traced.push_back(toJson(a));
+  }
+  engine.trace().write("vibrate", engine::Json{{"call", method}, {"args", std::move(traced)}});
+  return target ? target->call(method, args) : engine::NativeValue{};
+}
+
+engine::NativeValue VibrateAndroid::CallStatic(engine::Engine& engine, const engine::NativeClassPtr& cls,
+                                               std::string_view method, const engine::NativeArgs& args) {
+  engine::Json traced = engine::Json::array();
+  for (const auto& a : args) {
+    traced.push_back(toJson(a));
+  }
+  engine.trace().write("vibrate", engine::Json{{"call", method}, {"args", std::move(traced)}});
+  return cls ? cls->callStatic(method, args) : engine::NativeValue{};
+}
+
+void VibrateAndroid::VibrateWithEffect(engine::Engine& engine, std::string_view method, const engine::NativeArgs& args) {
+  if (!VibrationEffectClass) {
+    VibrationEffectClass = engine::NativeBridge::of(engine).findClass(kVibrationEffectClass);
+  }
+  VibrationEffect = engine::asObject(CallStatic(engine, VibrationEffectClass, method, args));
+  Call(engine, AndroidVibrator, "vibrate", {VibrationEffect});
+}
+
+void VibrateAndroid::AndroidVibrate(engine::Engine& engine, std::int64_t milliseconds) {
+  SetUp(engine);
+  Call(engine, AndroidVibrator, "vibrate", {milliseconds});
+}
+
+void VibrateAndroid::AndroidVibrate(engine::Engine& engine, std::int64_t milliseconds, int amplitude) {
+  if (UsesEffects(engine)) {
+    VibrateWithEffect(engine, "createOneShot", {milliseconds, std::int32_t{amplitude}});
+  } else {
+    Call(engine, AndroidVibrator, "vibrate", {milliseconds});
+  }
+}
+
+void VibrateAndroid::AndroidVibrate(engine::Engine& engine, std::span<const std::int64_t> pattern, int repeat) {
+  if (UsesEffects(engine)) {
+    VibrateWithEffect(engine, "createWaveform", {longs(pattern), std::int32_t{repeat}});
+  } else {
+    Call(engine, AndroidVibrator, "vibrate", {longs(pattern), std::int32_t{repeat}});
+  }
+}
+
+void VibrateAndroid::AndroidVibrate(engine::Engine& engine, std::span<const std::int64_t> pattern,
+                                    std::span<const int> amplitudes, int repeat) {
+  if (UsesEffects(engine)) {
+    VibrateWithEffect(engine, "createWaveform", {longs(pattern), ints(amplitudes), std::int32_t{repeat}});
+  } else {
+    Call(engine, AndroidVibrator, "vibrate", {longs(pattern), std::int32_t{repeat}});
+  }
+}
+
+void VibrateAndroid::AndroidCancelVibrations(engine::Engine& engine) {
+  SetUp(engine);
+  Call(engine, AndroidVibrator, "cancel", {});
+}
