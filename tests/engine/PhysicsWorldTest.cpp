@@ -167,6 +167,14 @@ TEST_F(PhysicsScene, TriggerBallPassesSolidWedgesReportingAnEntryForEach) {
   EXPECT_FLOAT_EQ(ball.velocity().y, -6.0f);
 }
 
+TEST_F(PhysicsScene, TriggerBallEntersTriggerPartsToo) {
+  wedge("gate", 0.0f, true);
+  Rigidbody& ball = driven("ball", 0.5f, 6.0f, true);
+  the<Collider>(ball).setTrigger(true);
+  step(20);
+  EXPECT_EQ(events, (Events{"gate trigger ball", "ball trigger gate"}));
+}
+
 TEST_F(PhysicsScene, TriggerFlagChangesAtRunTime) {
   wedge("w1", 0.0f, false);
   wedge("w2", -0.5f, false);
@@ -350,6 +358,63 @@ TEST_F(PhysicsScene, PartsFollowTheirSpinningHolder) {
   const auto hit = world.raycast({0.0f, 1.0f, -0.9f}, {0.0f, -1.0f, 0.0f}, 2.0f);
   ASSERT_TRUE(hit.has_value());
   EXPECT_EQ(hit->object->name(), "part");
+}
+
+TEST_F(PhysicsScene, CollidersFollowTheirObjectsScale) {
+  SceneObject& holder = engine.scene().create("holder");
+  wedge("part", 0.0f, false, 0.1f, &holder);
+  const Vec3 from{0.0f, 1.0f, 1.8f};  // beyond the wedge's outer radius of 1.3
+  const Vec3 down{0.0f, -1.0f, 0.0f};
+  step();
+  EXPECT_FALSE(world.raycast(from, down, 2.0f).has_value());
+  holder.setLocalScale({2.0f, 1.0f, 2.0f});  // a bump widens the figure
+  step();
+  EXPECT_TRUE(world.raycast(from, down, 2.0f).has_value());
+}
+
+TEST_F(PhysicsScene, ShapesFollowTheirSettings) {
+  SceneObject& o = engine.scene().create("post");
+  auto& sphere = o.addComponent<SphereCollider>(0.25f, Vec3{2.0f, 0.0f, 0.0f});
+  const Vec3 down{0.0f, -1.0f, 0.0f};
+  const auto hit = world.raycast({2.0f, 1.0f, 0.0f}, down, 2.0f);
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_NEAR(hit->point.y, 0.25f, 1e-3f);
+  EXPECT_FALSE(world.raycast({0.0f, 1.0f, 0.0f}, down, 2.0f).has_value());
+  sphere.setRadius(0.5f);
+  EXPECT_NEAR(world.raycast({2.0f, 1.0f, 0.0f}, down, 2.0f)->point.y, 0.5f, 1e-3f);
+  auto& box = o.addComponent<BoxCollider>(Vec3{1.0f});
+  EXPECT_NEAR(world.raycast({0.0f, 1.0f, 0.0f}, down, 2.0f)->point.y, 0.5f, 1e-3f);
+  box.setSize({1.0f, 3.0f, 1.0f});
+  EXPECT_NEAR(world.raycast({0.0f, 2.0f, 0.0f}, down, 2.0f)->point.y, 1.5f, 1e-3f);
+}
+
+TEST_F(PhysicsScene, RemovingARigidbodyLeavesAStaticColliderAndRemovingTheColliderAShapelessBody) {
+  SceneObject& o = engine.scene().create("thing");
+  o.setPosition({0.0f, -0.5f, 0.0f});
+  auto& rb = o.addComponent<Rigidbody>();
+  auto& box = o.addComponent<BoxCollider>(Vec3{0.4f});
+  engine.scene().destroy(rb);
+  step(10);
+  EXPECT_EQ(o.position(), (Vec3{0.0f, -0.5f, 0.0f}));  // static now: gravity no longer moves it
+  ASSERT_TRUE(world.raycast({0.0f, 0.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 1.0f).has_value());
+  auto& again = o.addComponent<Rigidbody>();
+  engine.scene().destroy(box);
+  step(10);
+  EXPECT_TRUE(again.isSimulated());
+  EXPECT_LT(o.position().y, -0.6f);  // falls, touching nothing
+  EXPECT_FALSE(world.raycast({0.0f, 0.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 3.0f).has_value());
+}
+
+TEST_F(PhysicsScene, SeveralCollidersOnOneBodyDoNotPushEachOther) {
+  SceneObject& o = engine.scene().create("dumbbell");
+  auto& rb = o.addComponent<Rigidbody>();
+  o.addComponent<SphereCollider>(0.2f, Vec3{-0.3f, 0.0f, 0.0f});
+  o.addComponent<SphereCollider>(0.2f, Vec3{0.3f, 0.0f, 0.0f});
+  o.addComponent<BoxCollider>(Vec3{0.5f});
+  step(10);
+  EXPECT_NEAR(rb.velocity().y, -9.81f * 0.2f, 1e-3f);
+  EXPECT_NEAR(rb.velocity().x, 0.0f, 1e-6f);
+  EXPECT_EQ(glm::length(rb.angularVelocity()), 0.0f);
 }
 
 TEST_F(PhysicsScene, RayCastHitsTheFirstLayerFifteenWedgeWithinReachOnly) {
