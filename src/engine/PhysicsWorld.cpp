@@ -113,9 +113,7 @@ struct PhysicsWorld::Actor {
 
 namespace {
 
-using Actor = PhysicsWorld::Actor;  // NOLINT: a private type, named here for the helpers below
-
-}  // namespace
+using Actor = PhysicsWorld::Actor;
 
 /// Rejects pairs the world does not want before Bullet builds a contact for them.
 class PairFilter : public btOverlapFilterCallback {
@@ -127,9 +125,11 @@ class PairFilter : public btOverlapFilterCallback {
   const PhysicsWorld& m_world;
 };
 
+}  // namespace
+
 struct PhysicsWorld::Impl {
-  explicit Impl(const PhysicsWorld& owner)
-      : dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config), filter(owner) {
+  explicit Impl(const PhysicsWorld& physics)
+      : owner(physics), dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config), filter(physics) {
     world.getPairCache()->setOverlapFilterCallback(&filter);
     // Static colliders get their bounds refreshed when they move, not every step.
     world.setForceUpdateAllAabbs(false);
@@ -139,6 +139,7 @@ struct PhysicsWorld::Impl {
     world.getSolverInfo().m_splitImpulsePenetrationThreshold = 0.0f;
   }
 
+  const PhysicsWorld& owner;
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher;
   btDbvtBroadphase broadphase;
@@ -153,11 +154,13 @@ struct PhysicsWorld::Impl {
   std::vector<std::pair<std::uint64_t, std::uint64_t>> touching;
   std::uint64_t nextSerial = 1;
 
-  static void removeFromWorld(Impl& impl, Actor& a);
-  static void addToWorld(Impl& impl, Actor& a);
+  void removeFromWorld(Actor& a);
+  void addToWorld(Actor& a);
   static bool wantsWorld(const Actor& a);
-  static void refresh(Impl& impl, const PhysicsWorld& world, Actor& a);
-  static void rebuildObject(Impl& impl, const PhysicsWorld& world, SceneObject& o, Log& log);
+  void refresh(Actor& a);
+  void rebuildObject(SceneObject& o, Log& log);
+  void dropActor(Actor* a);
+  void feed(Actor& a);
   static void writeBack(Actor& a);
   static void placeObject(Actor& a, const Vec3& position, const Quat& rotation);
   static void flyFree(Actor& a, const Vec3& gravity, float dt);
@@ -375,7 +378,7 @@ void applyDynamics(Actor& a, const Vec3& gravity) {
 }  // namespace
 
 /// Takes the actor out of the simulation, keeping a dynamic body's velocity on its Rigidbody.
-void PhysicsWorld::Impl::removeFromWorld(Impl& impl, Actor& a) {
+void PhysicsWorld::Impl::removeFromWorld(Actor& a) {
   if (!a.inWorld) {
     return;
   }
@@ -384,16 +387,16 @@ void PhysicsWorld::Impl::removeFromWorld(Impl& impl, Actor& a) {
     a.rigidbody->m_angularVelocity = toVec(a.body->getAngularVelocity());
   }
   if (a.inBullet) {
-    impl.world.removeRigidBody(a.body.get());
+    world.removeRigidBody(a.body.get());
   }
   a.inWorld = false;
   a.inBullet = false;
-  std::erase_if(impl.touching, [&](const auto& p) { return p.first == a.serial || p.second == a.serial; });
+  std::erase_if(touching, [&](const auto& p) { return p.first == a.serial || p.second == a.serial; });
 }
 
 /// Puts the actor into the simulation at its object's pose, a dynamic body with its Rigidbody's
 /// velocity.
-void PhysicsWorld::Impl::addToWorld(Impl& impl, Actor& a) {
+void PhysicsWorld::Impl::addToWorld(Actor& a) {
   a.position = a.object->position();
   a.rotation = a.object->rotation();
   const btTransform pose = toBt(a.position, a.rotation);
@@ -405,8 +408,10 @@ void PhysicsWorld::Impl::addToWorld(Impl& impl, Actor& a) {
   btVector3 v(0.0f, 0.0f, 0.0f);
   btVector3 w(0.0f, 0.0f, 0.0f);
   if (a.mode == Actor::Mode::Dynamic) {
-    v = toBt(a.rigidbody->m_velocity);
-    w = toBt(a.rigidbody->m_angularVelocity);
+    // Masked again: the constraints may have changed while the body was out.
+    const Rigidbody& rb = *a.rigidbody;
+    v = toBt(rb.maskLinear(rb.m_velocity));
+    w = toBt(rb.clampAngular(rb.maskAngular(rb.m_angularVelocity)));
   }
   a.body->setLinearVelocity(v);
   a.body->setAngularVelocity(w);
@@ -416,7 +421,7 @@ void PhysicsWorld::Impl::addToWorld(Impl& impl, Actor& a) {
   a.inWorld = true;
   a.inBullet = a.contacts;
   if (a.inBullet) {
-    impl.world.addRigidBody(a.body.get());
+    world.addRigidBody(a.body.get());
   }
 }
 
@@ -426,8 +431,8 @@ bool PhysicsWorld::Impl::wantsWorld(const Actor& a) {
 
 /// Brings the actor's flags and world membership in line with its components. Re-adding is how a
 /// change reaches Bullet's pairs: a filter change alone would keep pairs already made.
-void PhysicsWorld::Impl::refresh(Impl& impl, const PhysicsWorld& world, Actor& a) {
-  removeFromWorld(impl, a);
+void PhysicsWorld::Impl::refresh(Actor& a) {
+  removeFromWorld(a);
   a.layer = a.object->layer();
   a.contacts = a.collider != nullptr && a.collider->m_live && !a.shapeless;
   a.trigger = a.collider != nullptr && a.collider->m_trigger;
@@ -439,9 +444,9 @@ void PhysicsWorld::Impl::refresh(Impl& impl, const PhysicsWorld& world, Actor& a
   flags = a.trigger ? (flags | btCollisionObject::CF_NO_CONTACT_RESPONSE)
                     : (flags & ~btCollisionObject::CF_NO_CONTACT_RESPONSE);
   a.body->setCollisionFlags(flags);
-  applyDynamics(a, world.gravity());
+  applyDynamics(a, owner.gravity());
   if (wantsWorld(a)) {
-    addToWorld(impl, a);
+    addToWorld(a);
   }
 }
 
@@ -453,7 +458,7 @@ void PhysicsWorld::setLayersCollide(int a, int b, bool collide) {
   m_layerMasks[ib] = collide ? (m_layerMasks[ib] | layerBit(a)) : (m_layerMasks[ib] & ~layerBit(a));
   for (auto& actor : m_impl->actors) {
     if (actor->inWorld && (actor->layer == a || actor->layer == b)) {
-      Impl::refresh(*m_impl, *this, *actor);
+      m_impl->refresh(*actor);
     }
   }
 }
@@ -462,33 +467,29 @@ void PhysicsWorld::setLayersCollide(int a, int b, bool collide) {
 // [SECTION] Components' calls
 // =============================================================================================
 
-namespace {
-
 /// Removes and frees an actor and its index entries.
-void dropActor(PhysicsWorld::Impl& impl, Actor* a) {
-  PhysicsWorld::Impl::removeFromWorld(impl, *a);
+void PhysicsWorld::Impl::dropActor(Actor* a) {
+  removeFromWorld(*a);
   if (a->collider != nullptr) {
-    impl.byCollider.erase(a->collider);
+    byCollider.erase(a->collider);
   }
   if (a->rigidbody != nullptr) {
-    impl.byRigidbody.erase(a->rigidbody);
+    byRigidbody.erase(a->rigidbody);
   }
-  auto it = std::lower_bound(impl.actors.begin(), impl.actors.end(), a->serial,
+  auto it = std::lower_bound(actors.begin(), actors.end(), a->serial,
                              [](const auto& p, std::uint64_t s) { return p->serial < s; });
-  assert(it != impl.actors.end() && it->get() == a && "actor missing from the world's list");
-  impl.actors.erase(it);
+  assert(it != actors.end() && it->get() == a && "actor missing from the world's list");
+  actors.erase(it);
 }
-
-}  // namespace
 
 /// Rebuilds the actors of one object from its registered Rigidbody and colliders: the Rigidbody's
 /// actor takes the first collider, every further collider gets its own. A dynamic body keeps its
 /// velocity across the rebuild.
-void PhysicsWorld::Impl::rebuildObject(Impl& impl, const PhysicsWorld& world, SceneObject& o, Log& log) {
+void PhysicsWorld::Impl::rebuildObject(SceneObject& o, Log& log) {
   std::vector<Rigidbody*> bodies;
   for (Rigidbody* rb : o.getComponents<Rigidbody>()) {
-    if (auto it = impl.byRigidbody.find(rb); it != impl.byRigidbody.end()) {
-      dropActor(impl, it->second);
+    if (auto it = byRigidbody.find(rb); it != byRigidbody.end()) {
+      dropActor(it->second);
     }
     if (rb->m_registered) {
       bodies.push_back(rb);
@@ -496,8 +497,8 @@ void PhysicsWorld::Impl::rebuildObject(Impl& impl, const PhysicsWorld& world, Sc
   }
   std::vector<Collider*> colliders;
   for (Collider* c : o.getComponents<Collider>()) {
-    if (auto it = impl.byCollider.find(c); it != impl.byCollider.end()) {
-      dropActor(impl, it->second);
+    if (auto it = byCollider.find(c); it != byCollider.end()) {
+      dropActor(it->second);
     }
     if (c->m_registered) {
       colliders.push_back(c);
@@ -515,16 +516,16 @@ void PhysicsWorld::Impl::rebuildObject(Impl& impl, const PhysicsWorld& world, Sc
     a->body = std::make_unique<btRigidBody>(info);
     a->body->setUserPointer(a.get());
     Actor* raw = a.get();
-    auto at = std::lower_bound(impl.actors.begin(), impl.actors.end(), raw->serial,
+    auto at = std::lower_bound(actors.begin(), actors.end(), raw->serial,
                                [](const auto& p, std::uint64_t s) { return p->serial < s; });
-    impl.actors.insert(at, std::move(a));
+    actors.insert(at, std::move(a));
     if (c != nullptr) {
-      impl.byCollider[c] = raw;
+      byCollider[c] = raw;
     }
     if (rb != nullptr) {
-      impl.byRigidbody[rb] = raw;
+      byRigidbody[rb] = raw;
     }
-    refresh(impl, world, *raw);
+    refresh(*raw);
   };
   std::size_t firstLoose = 0;
   if (!bodies.empty()) {
@@ -541,7 +542,7 @@ void PhysicsWorld::Impl::rebuildObject(Impl& impl, const PhysicsWorld& world, Sc
 
 void PhysicsWorld::registerCollider(Collider& c) {
   c.m_serial = m_impl->nextSerial++;
-  Impl::rebuildObject(*m_impl, *this, c.object(), c.engine().log());
+  m_impl->rebuildObject(c.object(), c.engine().log());
 }
 
 void PhysicsWorld::unregisterCollider(Collider& c) {
@@ -549,27 +550,23 @@ void PhysicsWorld::unregisterCollider(Collider& c) {
   if (c.object().destroyed()) {
     // The whole object goes: drop what this collider shaped, without rebuilding the rest.
     if (it != m_impl->byCollider.end()) {
-      Actor* a = it->second;
-      if (a->rigidbody != nullptr) {
-        a->rigidbody->m_velocity = a->inWorld ? toVec(a->body->getLinearVelocity()) : a->rigidbody->m_velocity;
-      }
-      dropActor(*m_impl, a);
+      m_impl->dropActor(it->second);
     }
     return;
   }
-  Impl::rebuildObject(*m_impl, *this, c.object(), c.engine().log());
+  m_impl->rebuildObject(c.object(), c.engine().log());
 }
 
 void PhysicsWorld::colliderLiveChanged(Collider& c) {
   if (auto it = m_impl->byCollider.find(&c); it != m_impl->byCollider.end()) {
-    Impl::refresh(*m_impl, *this, *it->second);
+    m_impl->refresh(*it->second);
   }
 }
 
 void PhysicsWorld::colliderFilterChanged(Collider& c) { colliderLiveChanged(c); }
 
 void PhysicsWorld::colliderShapeChanged(Collider& c) {
-  Impl::rebuildObject(*m_impl, *this, c.object(), c.engine().log());
+  m_impl->rebuildObject(c.object(), c.engine().log());
 }
 
 void PhysicsWorld::colliderMaterialChanged(Collider& c) {
@@ -581,23 +578,23 @@ void PhysicsWorld::colliderMaterialChanged(Collider& c) {
 
 void PhysicsWorld::registerRigidbody(Rigidbody& rb) {
   rb.m_serial = m_impl->nextSerial++;
-  Impl::rebuildObject(*m_impl, *this, rb.object(), rb.engine().log());
+  m_impl->rebuildObject(rb.object(), rb.engine().log());
 }
 
 void PhysicsWorld::unregisterRigidbody(Rigidbody& rb) {
   auto it = m_impl->byRigidbody.find(&rb);
   if (rb.object().destroyed()) {
     if (it != m_impl->byRigidbody.end()) {
-      dropActor(*m_impl, it->second);
+      m_impl->dropActor(it->second);
     }
     return;
   }
-  Impl::rebuildObject(*m_impl, *this, rb.object(), rb.engine().log());
+  m_impl->rebuildObject(rb.object(), rb.engine().log());
 }
 
 void PhysicsWorld::rigidbodyLiveChanged(Rigidbody& rb) {
   if (auto it = m_impl->byRigidbody.find(&rb); it != m_impl->byRigidbody.end()) {
-    Impl::refresh(*m_impl, *this, *it->second);
+    m_impl->refresh(*it->second);
   }
 }
 
@@ -606,12 +603,7 @@ void PhysicsWorld::rigidbodySettingsChanged(Rigidbody& rb) {
   if (it == m_impl->byRigidbody.end()) {
     return;
   }
-  Actor& a = *it->second;
-  if (a.inWorld && a.mode == Actor::Mode::Dynamic) {
-    rb.m_velocity = rb.maskLinear(toVec(a.body->getLinearVelocity()));
-    rb.m_angularVelocity = rb.maskAngular(toVec(a.body->getAngularVelocity()));
-  }
-  Impl::refresh(*m_impl, *this, a);
+  m_impl->refresh(*it->second);  // keeps a dynamic body's velocity, under the new constraints
 }
 
 bool PhysicsWorld::simulates(const Rigidbody& rb) const {
@@ -670,21 +662,19 @@ void PhysicsWorld::requestMove(Rigidbody& rb, const Vec3* position, const Quat* 
 // [SECTION] The step: feed, simulate, write back
 // =============================================================================================
 
-namespace {
-
 /// Before the step: the body takes its object's pose where the object was moved from outside (or
 /// a move was asked for), and a changed layer or scale reaches Bullet.
-void feed(PhysicsWorld::Impl& impl, const PhysicsWorld& world, Actor& a) {
+void PhysicsWorld::Impl::feed(Actor& a) {
   if (a.object->layer() != a.layer) {
-    PhysicsWorld::Impl::refresh(impl, world, a);
+    refresh(a);
   }
   if (const Vec3 s = a.object->lossyScale(); s != a.scale) {
     applyScale(a, s);
     if (a.mode == Actor::Mode::Dynamic) {
-      applyDynamics(a, world.gravity());
+      applyDynamics(a, owner.gravity());
     }
     if (a.inBullet) {
-      impl.world.updateSingleAabb(a.body.get());
+      world.updateSingleAabb(a.body.get());
     }
   }
   Vec3 p = a.object->position();
@@ -696,7 +686,7 @@ void feed(PhysicsWorld::Impl& impl, const PhysicsWorld& world, Actor& a) {
         a.rotation = q;
         a.body->setWorldTransform(toBt(p, q));
         if (a.inBullet) {
-          impl.world.updateSingleAabb(a.body.get());
+          world.updateSingleAabb(a.body.get());
         }
       }
       break;
@@ -721,8 +711,6 @@ void feed(PhysicsWorld::Impl& impl, const PhysicsWorld& world, Actor& a) {
     }
   }
 }
-
-}  // namespace
 
 /// After the step: a dynamic body's pose goes back to its object, a kinematic move's target too.
 void PhysicsWorld::Impl::writeBack(Actor& a) {
@@ -795,13 +783,12 @@ void PhysicsWorld::Impl::flyFree(Actor& a, const Vec3& gravity, float dt) {
   body.setInterpolationWorldTransform(next);
 }
 
-void PhysicsWorld::fixedStep(Engine& engine, float dt) {
-  (void)engine;
+void PhysicsWorld::fixedStep(Engine& /*engine*/, float dt) {
   Impl& impl = *m_impl;
   // Feeding may re-add an actor (a layer change) but never adds or removes one from the list.
   for (std::size_t i = 0; i < impl.actors.size(); ++i) {
     if (impl.actors[i]->inWorld) {
-      feed(impl, *this, *impl.actors[i]);
+      impl.feed(*impl.actors[i]);
     }
   }
   impl.world.stepSimulation(dt, 0);

@@ -326,6 +326,20 @@ TEST_F(PhysicsScene, FrozenAxesStayWhileFreeOnesMove) {
   EXPECT_EQ(rb.rotation(), (engine::Quat{1.0f, 0.0f, 0.0f, 0.0f}));
 }
 
+TEST_F(PhysicsScene, FreezingAnAxisInFlightStopsItAtOnceAndKeepsTheRest) {
+  SceneObject& o = engine.scene().create("stone");
+  auto& rb = o.addComponent<Rigidbody>();
+  rb.setUseGravity(false);
+  rb.setVelocity({1.0f, 5.0f, 0.0f});
+  step(5);
+  const float y = rb.position().y;
+  rb.setConstraints(RigidbodyConstraints::FreezePositionY);
+  step(5);
+  EXPECT_EQ(rb.position().y, y);
+  EXPECT_EQ(rb.velocity(), (Vec3{1.0f, 0.0f, 0.0f}));
+  EXPECT_NEAR(rb.position().x, 0.2f, 1e-4f);
+}
+
 TEST_F(PhysicsScene, MovePositionTakesEffectAtTheNextStep) {
   Rigidbody& box = driven("box", 0.0f, 0.0f);
   box.movePosition({1.0f, 2.0f, 3.0f});
