@@ -5,12 +5,26 @@
 #include "engine/PhysicsWorld.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
 namespace {
+
 constexpr float kMinMass = 1e-4f;
+
+bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
 }  // namespace
+
+/// A non-finite value would poison the simulation (and every body it touches); it is refused.
+bool Rigidbody::accept(const Vec3& v, const char* what) const {
+  if (finite(v)) {
+    return true;
+  }
+  engine().log().warn("physics: '{}' refused a non-finite {}", object().name(), what);
+  return false;
+}
 
 Rigidbody::Rigidbody(const Rigidbody& other)
     : ComponentOf<Rigidbody>(other),
@@ -76,6 +90,9 @@ bool Rigidbody::isSimulated() const { return m_registered && m_world->simulates(
 Vec3 Rigidbody::position() const { return object().position(); }
 
 void Rigidbody::setPosition(const Vec3& world) {
+  if (!accept(world, "position")) {
+    return;
+  }
   object().setPosition(world);
   if (isSimulated()) {
     m_world->teleported(*this);
@@ -92,6 +109,9 @@ void Rigidbody::setRotation(const Quat& world) {
 }
 
 void Rigidbody::movePosition(const Vec3& world) {
+  if (!accept(world, "position")) {
+    return;
+  }
   if (isSimulated()) {
     m_world->requestMove(*this, &world, nullptr);
   } else {
@@ -110,6 +130,9 @@ void Rigidbody::moveRotation(const Quat& world) {
 Vec3 Rigidbody::velocity() const { return isSimulated() ? m_world->velocity(*this) : m_velocity; }
 
 void Rigidbody::setVelocity(const Vec3& metresPerSecond) {
+  if (!accept(metresPerSecond, "velocity")) {
+    return;
+  }
   m_velocity = maskLinear(metresPerSecond);
   if (isSimulated()) {
     m_world->setVelocity(*this, m_velocity);
@@ -121,6 +144,9 @@ Vec3 Rigidbody::angularVelocity() const {
 }
 
 void Rigidbody::setAngularVelocity(const Vec3& radiansPerSecond) {
+  if (!accept(radiansPerSecond, "angular velocity")) {
+    return;
+  }
   m_angularVelocity = clampAngular(maskAngular(radiansPerSecond));
   if (isSimulated()) {
     m_world->setAngularVelocity(*this, m_angularVelocity);

@@ -9,6 +9,9 @@
 // Either way game code may move the object through the scene graph: a dynamic body whose transform
 // was changed from outside (by a parent turning, say) is put at the new pose before the next step.
 //
+// A disabled Rigidbody, like one on an inactive object, is out of the simulation. Non-finite
+// positions and velocities are refused with a warning.
+//
 // Without a PhysicsWorld in the engine every setter still stores its value, velocity reads back
 // what was set, and setPosition()/setRotation() move the transform; nothing is simulated.
 #pragma once
@@ -108,6 +111,7 @@ class Rigidbody : public ComponentOf<Rigidbody> {
  private:
   friend class PhysicsWorld;
 
+  bool accept(const Vec3& v, const char* what) const;
   Vec3 clampAngular(const Vec3& w) const;
   Vec3 maskLinear(const Vec3& v) const;
   Vec3 maskAngular(const Vec3& w) const;

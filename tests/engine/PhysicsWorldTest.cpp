@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -338,6 +339,17 @@ TEST_F(PhysicsScene, FreezingAnAxisInFlightStopsItAtOnceAndKeepsTheRest) {
   EXPECT_EQ(rb.position().y, y);
   EXPECT_EQ(rb.velocity(), (Vec3{1.0f, 0.0f, 0.0f}));
   EXPECT_NEAR(rb.position().x, 0.2f, 1e-4f);
+}
+
+TEST_F(PhysicsScene, NonFiniteMotionIsRefusedAndTheBodyGoesOn) {
+  Rigidbody& box = driven("box", 0.0f, 1.0f);
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  box.setVelocity({nan, 0.0f, 0.0f});
+  box.setAngularVelocity({0.0f, std::numeric_limits<float>::infinity(), 0.0f});
+  box.setPosition({0.0f, nan, 0.0f});
+  step(5);
+  EXPECT_EQ(box.velocity(), (Vec3{0.0f, -1.0f, 0.0f}));
+  EXPECT_NEAR(box.position().y, -0.1f, 1e-4f);
 }
 
 TEST_F(PhysicsScene, MovePositionTakesEffectAtTheNextStep) {
