@@ -12,8 +12,10 @@ void EFFChangeTexture::Update() {
   if (!IsEnd() || renderer == nullptr) {
     return;
   }
-  // The new sprite keeps the old one's rectangle; a renderer without a sprite shows all of it.
-  engine::Sprite s = renderer->sprite ? engine::Sprite{_texture, renderer->sprite->rect, {0.5f, 0.5f}}
-                                      : engine::Sprite::whole(_texture);
+  // The new sprite keeps the old one's rectangle (and so its drawn size); a renderer without a
+  // sprite shows all of the texture.
+  engine::Sprite s = renderer->sprite ? *renderer->sprite : engine::Sprite::whole(_texture);
+  s.texture = _texture;
+  s.pivot = {0.5f, 0.5f};
   renderer->sprite = std::make_shared<const engine::Sprite>(std::move(s));
 }

@@ -25,6 +25,15 @@ engine::Json toJson(const engine::NativeValue& v) {
       v);
 }
 
+/// The `vibrate` trace line of one call to the native side.
+void traceCall(engine::Engine& engine, std::string_view method, const engine::NativeArgs& args) {
+  engine::Json traced = engine::Json::array();
+  for (const auto& a : args) {
+    traced.push_back(toJson(a));
+  }
+  engine.trace().write("vibrate", engine::Json{{"call", method}, {"args", std::move(traced)}});
+}
+
 std::vector<std::int64_t> longs(std::span<const std::int64_t> s) { return {s.begin(), s.end()}; }
 
 std::vector<std::int32_t> ints(std::span<const int> s) { return {s.begin(), s.end()}; }
@@ -79,21 +88,13 @@ int VibrateAndroid::AndroidSDKVersion(engine::Engine& engine) {
 
 engine::NativeValue VibrateAndroid::Call(engine::Engine& engine, const engine::NativeObjectPtr& target,
                                          std::string_view method, const engine::NativeArgs& args) {
-  engine::Json traced = engine::Json::array();
-  for (const auto& a : args) {
-    traced.push_back(toJson(a));
-  }
-  engine.trace().write("vibrate", engine::Json{{"call", method}, {"args", std::move(traced)}});
+  traceCall(engine, method, args);
   return target ? target->call(method, args) : engine::NativeValue{};
 }
 
 engine::NativeValue VibrateAndroid::CallStatic(engine::Engine& engine, const engine::NativeClassPtr& cls,
                                                std::string_view method, const engine::NativeArgs& args) {
-  engine::Json traced = engine::Json::array();
-  for (const auto& a : args) {
-    traced.push_back(toJson(a));
-  }
-  engine.trace().write("vibrate", engine::Json{{"call", method}, {"args", std::move(traced)}});
+  traceCall(engine, method, args);
   return cls ? cls->callStatic(method, args) : engine::NativeValue{};
 }
 
