@@ -149,6 +149,7 @@ TEST(SoundSynth, FastRunOfSmashesOverTheFireLoopDoesNotClip) {
     mix.insert(mix.end(), chunk.begin(), chunk.end());
   }
   EXPECT_GT(audio_probe::rms(mix), 0.05) << "the run is heard";
+  RecordProperty("peak", std::to_string(audio_probe::peak(mix)));
   EXPECT_LT(audio_probe::peak(mix), 1.0) << "the mix clips";
 }
 
