@@ -133,6 +133,9 @@ struct PhysicsWorld::Impl {
     world.getPairCache()->setOverlapFilterCallback(&filter);
     // Static colliders get their bounds refreshed when they move, not every step.
     world.setForceUpdateAllAabbs(false);
+    // Broadphase bounds reach one step ahead along each body's motion, so a turning column's parts
+    // stay inside theirs for several steps instead of being re-sorted (and re-paired) every step.
+    broadphase.m_prediction = 1.0f;
     // Every overlap is resolved by split impulses, which move bodies apart without leaving them
     // a velocity: a body driven into a wall stops on it instead of drifting off again.
     world.getSolverInfo().m_splitImpulse = 1;
