@@ -106,6 +106,27 @@ void BM_PhysicsRayCastOntoColumn(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsRayCastOntoColumn)->Unit(benchmark::kMicrosecond);
 
+/// A figure joining the world (a level build, a reveal): 10 parts, each a frozen body with a
+/// convex hull built from the wedge mesh; then its removal.
+void BM_PhysicsFigureJoinsAndLeaves(benchmark::State& state) {
+  engine::Engine e;
+  e.addSystem(std::make_unique<engine::PhysicsWorld>());
+  SceneObject& figure = e.scene().create("figure", &e.scene().templates());
+  auto wedge = testing_support::ringWedge(0.35f, 1.2f, -18.0f, 18.0f, 0.12f);
+  for (int p = 0; p < kPartsPerFigure; ++p) {
+    SceneObject& part = e.scene().create("part", &figure);
+    part.setLocalEulerAngles({0.0f, 36.0f * static_cast<float>(p), 0.0f});
+    part.addComponent<Rigidbody>().setConstraints(RigidbodyConstraints::FreezeAll);
+    part.addComponent<engine::MeshCollider>(wedge).setTrigger(true);
+  }
+  for (auto _ : state) {
+    SceneObject& copy = e.scene().instantiate(figure);
+    e.scene().destroy(copy);
+    e.scene().endFrame(0.0);
+  }
+}
+BENCHMARK(BM_PhysicsFigureJoinsAndLeaves)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
