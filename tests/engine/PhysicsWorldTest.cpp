@@ -192,6 +192,22 @@ TEST_F(PhysicsScene, TriggerFlagChangesAtRunTime) {
   EXPECT_LT(ball.position().y, -1.0f);
 }
 
+TEST_F(PhysicsScene, TriggerTurnedSolidInsideAWallThenCollidesWithIt) {
+  // A fire-mode ball reaching the finish: its entry turns it solid, and then it lands.
+  SceneObject& platform = wedge("platform", 0.0f, false, 0.5f);
+  Rigidbody& ball = driven("ball", 0.6f, 6.0f);
+  // Held upright as the game's ball is: a deep push out of the platform would set it spinning.
+  ball.setConstraints(RigidbodyConstraints::FreezeRotation);
+  Collider& ballCollider = the<Collider>(ball);
+  ballCollider.setTrigger(true);
+  the<ContactProbe>(platform).onTrigger = [&](Collider&) { ballCollider.setTrigger(false); };
+  step(30);
+  EXPECT_EQ(events, (Events{"platform trigger ball", "ball trigger platform", "platform collision ball",
+                            "ball collision platform"}));
+  EXPECT_NEAR(ball.velocity().y, 0.0f, 0.05f);
+  EXPECT_GT(ball.position().y, 0.0f);  // pushed back out on top, not through
+}
+
 TEST_F(PhysicsScene, LayerMatrixKeepsExcludedLayersApart) {
   wedge("wall", 0.0f, false);
   wedge("gate", -0.5f, true);
