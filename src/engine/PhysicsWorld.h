@@ -13,7 +13,10 @@
 //   4. contacts that began during the step are reported: onTriggerEnter() when either collider is
 //      a trigger, onCollisionEnter() when both are solid; once per begin, to the components of
 //      both objects (lower creation order first), in a stable order (by the colliders' creation
-//      order). A handler may destroy or deactivate objects: reports to them are then dropped.
+//      order). A handler may destroy or deactivate objects, or disable colliders (a smash
+//      disables a whole figure's): the step's later reports to or about them are dropped.
+//      A touch lasts while Bullet keeps contact points for the pair; disabling, re-enabling or
+//      turning a collider into a trigger (or back) starts its touches afresh.
 // Fast dynamic bodies are also swept along their step, so they report what they passed through
 // (a thin trigger) even when no step ended inside it.
 //
