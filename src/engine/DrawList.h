@@ -1,0 +1,85 @@
+// One frame's drawing as plain data: the view, the lights and every visible surface in the order
+// the backend draws them. The render system builds it from the scene without touching a graphics
+// API, so tests can check what would be drawn (culling, detail levels, triangle counts).
+#pragma once
+
+#include "engine/Material.h"
+#include "engine/Mesh.h"
+
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+struct DrawItem {
+  /// Shared meshes are uploaded once and kept; a dynamic one (particles, trails) is streamed.
+  MeshPtr mesh;
+  bool dynamic = false;
+  /// Keeps the material alive for the frame; never null.
+  std::shared_ptr<const Material> material;
+  /// Local to world (identity for dynamic meshes, which are built in world space).
+  Mat4 model{1.0f};
+  /// Multiplies the material's colour (a sprite's tint).
+  Color tint = Color::white();
+  /// Texture coordinates are uv * uvRect.zw + uvRect.xy (a sprite's rectangle).
+  Vec4 uvRect{0.0f, 0.0f, 1.0f, 1.0f};
+  /// Drawn over the whole view instead of at `model` (backdrops).
+  bool fullScreen = false;
+  bool castShadows = false;
+  bool receiveShadows = false;
+  bool lightProbes = true;
+  bool reflectionProbes = true;
+  int sortingOrder = 0;
+  /// Distance from the camera, world units, for sorting.
+  float distance = 0.0f;
+};
+
+struct DirectionalLight {
+  Vec3 direction{0.0f, -1.0f, 0.0f};  ///< The way the light travels, unit length.
+  Color color = Color::white();        ///< Colour times intensity.
+};
+
+/// An overlay quad in pixels from the top left of the screen (interface images and text).
+struct OverlayQuad {
+  Vec2 min{0.0f};
+  Vec2 max{0.0f};
+  Vec2 uvMin{0.0f};
+  Vec2 uvMax{1.0f};
+  Color color = Color::white();
+  /// nullptr draws plain colour.
+  TexturePtr texture;
+};
+
+struct DrawList {
+  int width = 1;   ///< Pixels of the target.
+  int height = 1;
+  Mat4 view{1.0f};
+  Mat4 projection{1.0f};
+  Vec3 cameraPosition{0.0f};
+  Color clearColor = Color::black();
+  bool hasCamera = false;
+
+  std::vector<DirectionalLight> lights;  ///< At most two are used.
+  Color ambientSky{0.5f, 0.5f, 0.55f, 1.0f};
+  Color ambientGround{0.25f, 0.25f, 0.3f, 1.0f};
+
+  /// Shadows: the light whose view the shadow map is taken from, and the box it covers.
+  bool shadows = false;
+  Mat4 shadowViewProjection{1.0f};
+  int msaaSamples = 1;
+
+  /// In drawing order: backdrops, opaque front to back, blended back to front.
+  std::vector<DrawItem> items;
+  /// The interface, drawn last in order, in screen pixels.
+  std::vector<OverlayQuad> overlay;
+
+  std::size_t triangleCount() const {
+    std::size_t n = 0;
+    for (const DrawItem& i : items) {
+      n += i.fullScreen ? 2 : (i.mesh ? i.mesh->triangleCount() : 0);
+    }
+    return n;
+  }
+};
+
+}  // namespace engine

@@ -1,0 +1,755 @@
+// OpenGL 3.3 core drawing of a draw list.
+//
+// [SECTION] Shaders      the four programs and their uniforms
+// [SECTION] Resources    mesh, texture and framebuffer caches
+// [SECTION] Frame        shadow pass, scene pass, overlay, resolve
+#include "engine/GlRenderBackend.h"
+
+#include <epoxy/gl.h>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Shaders
+
+// One vertex stage for every program: position, normal, uv and colour, with an optional
+// full-screen mode for backdrops.
+const char* kVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMat;
+uniform mat4 uShadowVP;
+uniform vec4 uUvRect;
+uniform int uFullScreen;
+out vec3 vPos;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vShadow;
+void main() {
+  vUv = aUv * uUvRect.zw + uUvRect.xy;
+  vColor = aColor;
+  if (uFullScreen == 1) {
+    vPos = vec3(0.0);
+    vNormal = vec3(0.0, 0.0, 1.0);
+    vShadow = vec4(0.0);
+    gl_Position = vec4(aPos.xy * 2.0, 0.0, 1.0);
+    return;
+  }
+  vec4 world = uModel * vec4(aPos, 1.0);
+  vPos = world.xyz;
+  vNormal = uNormalMat * aNormal;
+  vShadow = uShadowVP * world;
+  gl_Position = uViewProj * world;
+}
+)";
+
+// Glossy solid surfaces: hemisphere ambient, two directional lights, Blinn-Phong highlights, a
+// rim of sky reflection at grazing angles, and the shadow map for the first light.
+const char* kLitShader = R"(#version 330 core
+in vec3 vPos;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vShadow;
+uniform vec4 uColor;
+uniform sampler2D uTex;
+uniform vec3 uCamPos;
+uniform vec3 uLightDir[2];
+uniform vec3 uLightColor[2];
+uniform int uLightCount;
+uniform vec3 uSky;
+uniform vec3 uGround;
+uniform float uGloss;
+uniform int uFlags;  // 1: receives shadows, 2: light probes, 4: reflection probes
+uniform int uShadows;
+uniform sampler2DShadow uShadowMap;
+out vec4 fragColor;
+void main() {
+  vec4 base = uColor * texture(uTex, vUv) * vColor;
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  vec3 v = normalize(uCamPos - vPos);
+  vec3 ambient = (uFlags & 2) != 0 ? mix(uGround, uSky, n.y * 0.5 + 0.5) : (uGround + uSky) * 0.5;
+  float lit = 1.0;
+  if (uShadows == 1 && (uFlags & 1) != 0) {
+    vec3 sc = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+    if (sc.x > 0.0 && sc.x < 1.0 && sc.y > 0.0 && sc.y < 1.0 && sc.z < 1.0) {
+      lit = mix(0.35, 1.0, texture(uShadowMap, vec3(sc.xy, sc.z - 0.0015)));
+    }
+  }
+  float shininess = mix(6.0, 90.0, uGloss);
+  vec3 diffuse = vec3(0.0);
+  vec3 specular = vec3(0.0);
+  for (int i = 0; i < uLightCount; ++i) {
+    vec3 l = -uLightDir[i];
+    float k = i == 0 ? lit : 1.0;
+    diffuse += uLightColor[i] * max(dot(n, l), 0.0) * k;
+    vec3 h = normalize(l + v);
+    specular += uLightColor[i] * pow(max(dot(n, h), 0.0), shininess) * k;
+  }
+  vec3 color = base.rgb * (ambient * mix(0.6, 1.0, lit) + diffuse) + specular * uGloss * 0.9;
+  if ((uFlags & 4) != 0) {
+    float fresnel = pow(1.0 - max(dot(n, v), 0.0), 4.0);
+    color = mix(color, uSky * 1.15, fresnel * 0.45 * uGloss);
+  }
+  fragColor = vec4(color, base.a);
+}
+)";
+
+// Flat colour: sprites, particles, trails, decals, the shadow copies and the interface.
+const char* kUnlitShader = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform vec4 uColor;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() {
+  fragColor = uColor * texture(uTex, vUv) * vColor;
+}
+)";
+
+// The two-colour backdrop: "_Color0" at the top of the card to "_Color1" at its bottom.
+const char* kGradientShader = R"(#version 330 core
+in vec2 vUv;
+uniform vec4 uColor0;
+uniform vec4 uColor1;
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() {
+  fragColor = mix(uColor1, uColor0, clamp(vUv.y, 0.0, 1.0)) * uColor;
+}
+)";
+
+// Depth only, for the shadow map.
+const char* kDepthVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+uniform mat4 uMVP;
+void main() { gl_Position = uMVP * vec4(aPos, 1.0); }
+)";
+const char* kDepthFragmentShader = R"(#version 330 core
+void main() {}
+)";
+
+GLuint compile(GLenum type, const char* src, std::string& error) {
+  const GLuint s = glCreateShader(type);
+  glShaderSource(s, 1, &src, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (ok == 0) {
+    std::array<char, 2048> log{};
+    glGetShaderInfoLog(s, static_cast<GLsizei>(log.size()), nullptr, log.data());
+    error = std::string("shader does not compile: ") + log.data();
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+GLuint link(const char* vs, const char* fs, std::string& error) {
+  const GLuint v = compile(GL_VERTEX_SHADER, vs, error);
+  if (v == 0) {
+    return 0;
+  }
+  const GLuint f = compile(GL_FRAGMENT_SHADER, fs, error);
+  if (f == 0) {
+    glDeleteShader(v);
+    return 0;
+  }
+  const GLuint p = glCreateProgram();
+  glAttachShader(p, v);
+  glAttachShader(p, f);
+  glLinkProgram(p);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (ok == 0) {
+    std::array<char, 2048> log{};
+    glGetProgramInfoLog(p, static_cast<GLsizei>(log.size()), nullptr, log.data());
+    error = std::string("shader program does not link: ") + log.data();
+    glDeleteProgram(p);
+    return 0;
+  }
+  return p;
+}
+
+/// A program with the locations of the uniforms the frame sets.
+struct Program {
+  GLuint id = 0;
+  GLint model = -1, viewProj = -1, normalMat = -1, shadowVP = -1, uvRect = -1, fullScreen = -1;
+  GLint color = -1, tex = -1, camPos = -1, lightDir = -1, lightColor = -1, lightCount = -1;
+  GLint sky = -1, ground = -1, gloss = -1, flags = -1, shadows = -1, shadowMap = -1;
+  GLint color0 = -1, color1 = -1, mvp = -1;
+
+  void locate() {
+    auto at = [this](const char* n) { return glGetUniformLocation(id, n); };
+    model = at("uModel");
+    viewProj = at("uViewProj");
+    normalMat = at("uNormalMat");
+    shadowVP = at("uShadowVP");
+    uvRect = at("uUvRect");
+    fullScreen = at("uFullScreen");
+    color = at("uColor");
+    tex = at("uTex");
+    camPos = at("uCamPos");
+    lightDir = at("uLightDir");
+    lightColor = at("uLightColor");
+    lightCount = at("uLightCount");
+    sky = at("uSky");
+    ground = at("uGround");
+    gloss = at("uGloss");
+    flags = at("uFlags");
+    shadows = at("uShadows");
+    shadowMap = at("uShadowMap");
+    color0 = at("uColor0");
+    color1 = at("uColor1");
+    mvp = at("uMVP");
+  }
+};
+
+/// Interleaved vertex as uploaded: position, normal, uv, colour.
+struct Vertex {
+  float p[3];
+  float n[3];
+  float uv[2];
+  float c[4];
+};
+
+std::vector<Vertex> interleave(const Mesh& m) {
+  std::vector<Vertex> out(m.positions.size());
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const Vec3& p = m.positions[i];
+    const Vec3 n = i < m.normals.size() ? m.normals[i] : Vec3{0.0f, 0.0f, 1.0f};
+    const Vec2 uv = i < m.uvs.size() ? m.uvs[i] : Vec2{0.0f};
+    const Color c = i < m.colors.size() ? m.colors[i] : Color::white();
+    out[i] = Vertex{{p.x, p.y, p.z}, {n.x, n.y, n.z}, {uv.x, uv.y}, {c.r, c.g, c.b, c.a}};
+  }
+  return out;
+}
+
+void vertexLayout() {
+  const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, p)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, n)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, uv)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, c)));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Resources
+
+struct GlRenderBackend::Impl {
+  Program lit, unlit, gradient, depth;
+
+  struct GpuMesh {
+    std::weak_ptr<const Mesh> source;
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei count = 0;
+  };
+  std::unordered_map<const Mesh*, GpuMesh> meshes;
+  struct GpuTexture {
+    std::weak_ptr<const Texture> source;
+    GLuint id = 0;
+  };
+  std::unordered_map<const Texture*, GpuTexture> textures;
+  GLuint white = 0;
+
+  // Streaming buffers for particles, trails and the overlay.
+  GLuint streamVao = 0, streamVbo = 0, streamIbo = 0;
+
+  // The multisampled target and its size.
+  GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
+  int fboWidth = 0, fboHeight = 0, fboSamples = 0;
+  GLint maxSamples = 1;
+
+  // The shadow map.
+  static constexpr int kShadowSize = 1024;
+  GLuint shadowFbo = 0, shadowTex = 0;
+
+  std::uint64_t frames = 0;
+
+  ~Impl() {
+    for (auto& [k, m] : meshes) {
+      release(m);
+    }
+    for (auto& [k, t] : textures) {
+      glDeleteTextures(1, &t.id);
+    }
+    glDeleteTextures(1, &white);
+    glDeleteVertexArrays(1, &streamVao);
+    glDeleteBuffers(1, &streamVbo);
+    glDeleteBuffers(1, &streamIbo);
+    releaseTarget();
+    glDeleteFramebuffers(1, &shadowFbo);
+    glDeleteTextures(1, &shadowTex);
+    for (Program* p : {&lit, &unlit, &gradient, &depth}) {
+      glDeleteProgram(p->id);
+    }
+  }
+
+  static void release(GpuMesh& m) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+  }
+
+  void releaseTarget() {
+    glDeleteFramebuffers(1, &msaaFbo);
+    glDeleteRenderbuffers(1, &msaaColor);
+    glDeleteRenderbuffers(1, &msaaDepth);
+    msaaFbo = msaaColor = msaaDepth = 0;
+    fboWidth = fboHeight = fboSamples = 0;
+  }
+
+  /// Drops device copies of meshes and textures nothing holds any more.
+  void collect() {
+    for (auto it = meshes.begin(); it != meshes.end();) {
+      if (it->second.source.expired()) {
+        release(it->second);
+        it = meshes.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    for (auto it = textures.begin(); it != textures.end();) {
+      if (it->second.source.expired()) {
+        glDeleteTextures(1, &it->second.id);
+        it = textures.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+
+  const GpuMesh& mesh(const MeshPtr& m) {
+    auto it = meshes.find(m.get());
+    if (it != meshes.end()) {
+      if (it->second.source.lock() == m) {
+        return it->second;
+      }
+      release(it->second);  // an address reused by a new mesh
+      meshes.erase(it);
+    }
+    GpuMesh g;
+    g.source = m;
+    const std::vector<Vertex> v = interleave(*m);
+    glGenVertexArrays(1, &g.vao);
+    glBindVertexArray(g.vao);
+    glGenBuffers(1, &g.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(Vertex)), v.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &g.ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m->indices.size() * sizeof(std::uint32_t)),
+                 m->indices.data(), GL_STATIC_DRAW);
+    vertexLayout();
+    g.count = static_cast<GLsizei>(m->indices.size());
+    return meshes[m.get()] = g;
+  }
+
+  GLuint texture(const TexturePtr& t) {
+    if (!t || !t->valid()) {
+      return white;
+    }
+    auto it = textures.find(t.get());
+    if (it != textures.end()) {
+      if (it->second.source.lock() == t) {
+        return it->second.id;
+      }
+      glDeleteTextures(1, &it->second.id);
+      textures.erase(it);
+    }
+    GpuTexture g;
+    g.source = t;
+    glGenTextures(1, &g.id);
+    glBindTexture(GL_TEXTURE_2D, g.id);
+    // Our pictures start at the top row; GL's texture rows start at the bottom.
+    const auto row = static_cast<std::size_t>(t->width) * 4u;
+    std::vector<std::uint8_t> flipped(t->rgba.size());
+    for (int y = 0; y < t->height; ++y) {
+      std::copy_n(t->rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(t->height - 1 - y) * row), row,
+                  flipped.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * row));
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    const GLint wrap = t->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    if (t->smooth) {
+      glGenerateMipmap(GL_TEXTURE_2D);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    } else {
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
+    textures[t.get()] = g;
+    return g.id;
+  }
+
+  /// The multisampled target for `samples` > 1 at the screen's size; false to draw straight
+  /// into the window.
+  bool target(int w, int h, int samples) {
+    samples = std::min(samples, static_cast<int>(maxSamples));
+    if (samples <= 1) {
+      if (msaaFbo != 0) {
+        releaseTarget();
+      }
+      return false;
+    }
+    if (msaaFbo != 0 && fboWidth == w && fboHeight == h && fboSamples == samples) {
+      return true;
+    }
+    releaseTarget();
+    glGenFramebuffers(1, &msaaFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo);
+    glGenRenderbuffers(1, &msaaColor);
+    glBindRenderbuffer(GL_RENDERBUFFER, msaaColor);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor);
+    glGenRenderbuffers(1, &msaaDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      std::fprintf(stderr, "tumbleorb: render: a %dx multisampled target is not available; drawing without\n", samples);
+      releaseTarget();
+      maxSamples = 1;
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      return false;
+    }
+    fboWidth = w;
+    fboHeight = h;
+    fboSamples = samples;
+    return true;
+  }
+
+  void ensureShadowMap() {
+    if (shadowFbo != 0) {
+      return;
+    }
+    glGenTextures(1, &shadowTex);
+    glBindTexture(GL_TEXTURE_2D, shadowTex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+                 nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+  }
+
+  /// Uploads a dynamic mesh into the streaming buffers and draws it.
+  void drawStream(const Mesh& m) {
+    const std::vector<Vertex> v = interleave(m);
+    glBindVertexArray(streamVao);
+    glBindBuffer(GL_ARRAY_BUFFER, streamVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(Vertex)), v.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamIbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(std::uint32_t)),
+                 m.indices.data(), GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(m.indices.size()), GL_UNSIGNED_INT, nullptr);
+  }
+
+  // -------------------------------------------------------------------------------------------
+  // [SECTION] Frame
+
+  void shadowPass(const DrawList& list) {
+    ensureShadowMap();
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glViewport(0, 0, kShadowSize, kShadowSize);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    // Front faces culled: the back of each caster makes the map, so lit faces do not shadow
+    // themselves.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_FRONT);
+    glUseProgram(depth.id);
+    for (const DrawItem& item : list.items) {
+      if (!item.castShadows || item.dynamic || item.fullScreen || !item.mesh ||
+          item.material->blend != BlendMode::Opaque) {
+        continue;
+      }
+      const Mat4 mvp = list.shadowViewProjection * item.model;
+      glUniformMatrix4fv(depth.mvp, 1, GL_FALSE, glm::value_ptr(mvp));
+      const GpuMesh& g = mesh(item.mesh);
+      glBindVertexArray(g.vao);
+      glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
+    }
+    glCullFace(GL_BACK);
+  }
+
+  void setFrameUniforms(const Program& p, const DrawList& list, const Mat4& viewProj) {
+    glUseProgram(p.id);
+    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform1i(p.tex, 0);
+    if (&p == &lit) {
+      glUniformMatrix4fv(p.shadowVP, 1, GL_FALSE, glm::value_ptr(list.shadowViewProjection));
+      glUniform3f(p.camPos, list.cameraPosition.x, list.cameraPosition.y, list.cameraPosition.z);
+      std::array<float, 6> dirs{};
+      std::array<float, 6> cols{};
+      const std::size_t n = std::min<std::size_t>(list.lights.size(), 2);
+      for (std::size_t i = 0; i < n; ++i) {
+        const DirectionalLight& l = list.lights[i];
+        dirs[i * 3] = l.direction.x;
+        dirs[i * 3 + 1] = l.direction.y;
+        dirs[i * 3 + 2] = l.direction.z;
+        cols[i * 3] = l.color.r;
+        cols[i * 3 + 1] = l.color.g;
+        cols[i * 3 + 2] = l.color.b;
+      }
+      glUniform3fv(p.lightDir, 2, dirs.data());
+      glUniform3fv(p.lightColor, 2, cols.data());
+      glUniform1i(p.lightCount, static_cast<GLint>(n));
+      glUniform3f(p.sky, list.ambientSky.r, list.ambientSky.g, list.ambientSky.b);
+      glUniform3f(p.ground, list.ambientGround.r, list.ambientGround.g, list.ambientGround.b);
+      glUniform1i(p.shadows, list.shadows ? 1 : 0);
+      glUniform1i(p.shadowMap, 1);
+    }
+  }
+
+  void scenePass(const DrawList& list) {
+    const Mat4 viewProj = list.projection * list.view;
+    for (const Program* p : {&lit, &unlit, &gradient}) {
+      setFrameUniforms(*p, list, viewProj);
+    }
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, list.shadows ? shadowTex : 0);
+    glActiveTexture(GL_TEXTURE0);
+
+    const Program* current = nullptr;
+    int blendState = -1;
+    int cullState = -1;
+    int depthTestState = -1;
+    int depthWriteState = -1;
+    int offsetState = -1;
+    auto setFlag = [](int& state, bool on, GLenum cap) {
+      if (state != static_cast<int>(on)) {
+        state = static_cast<int>(on);
+        on ? glEnable(cap) : glDisable(cap);
+      }
+    };
+    for (const DrawItem& item : list.items) {
+      const Material& mat = *item.material;
+      if (!item.mesh) {
+        continue;
+      }
+      const Program& p = mat.shader == Shader::Lit ? lit : (mat.shader == Shader::Gradient ? gradient : unlit);
+      if (&p != current) {
+        glUseProgram(p.id);
+        current = &p;
+      }
+      const int blend = static_cast<int>(mat.blend);
+      if (blend != blendState) {
+        blendState = blend;
+        if (mat.blend == BlendMode::Opaque) {
+          glDisable(GL_BLEND);
+        } else {
+          glEnable(GL_BLEND);
+          if (mat.blend == BlendMode::Additive) {
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+          } else {
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+          }
+        }
+      }
+      setFlag(cullState, mat.cullBackFaces && !item.fullScreen, GL_CULL_FACE);
+      setFlag(depthTestState, mat.depthTest && !item.fullScreen, GL_DEPTH_TEST);
+      setFlag(offsetState, mat.depthOffset, GL_POLYGON_OFFSET_FILL);
+      const int write = static_cast<int>(mat.depthWrite && !item.fullScreen);
+      if (write != depthWriteState) {
+        depthWriteState = write;
+        glDepthMask(write != 0 ? GL_TRUE : GL_FALSE);
+      }
+
+      const Color c = mat.color();
+      glUniform4f(p.color, c.r * item.tint.r, c.g * item.tint.g, c.b * item.tint.b, c.a * item.tint.a);
+      glUniform4f(p.uvRect, item.uvRect.x, item.uvRect.y, item.uvRect.z, item.uvRect.w);
+      glUniform1i(p.fullScreen, item.fullScreen ? 1 : 0);
+      glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(item.model));
+      if (&p == &lit) {
+        const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(item.model)));
+        glUniformMatrix3fv(p.normalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
+        glUniform1f(p.gloss, mat.getFloat("_Glossiness", 0.5f));
+        glUniform1i(p.flags, (item.receiveShadows ? 1 : 0) | (item.lightProbes ? 2 : 0) | (item.reflectionProbes ? 4 : 0));
+      } else if (&p == &gradient) {
+        const Color c0 = mat.getColor("_Color0");
+        const Color c1 = mat.getColor("_Color1");
+        glUniform4f(p.color0, c0.r, c0.g, c0.b, c0.a);
+        glUniform4f(p.color1, c1.r, c1.g, c1.b, c1.a);
+      }
+      glBindTexture(GL_TEXTURE_2D, texture(mat.mainTexture));
+
+      if (item.dynamic) {
+        drawStream(*item.mesh);
+      } else {
+        const GpuMesh& g = mesh(item.mesh);
+        glBindVertexArray(g.vao);
+        glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
+      }
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthMask(GL_TRUE);
+  }
+
+  /// The interface: quads in screen pixels over everything, with blending.
+  void overlayPass(const DrawList& list) {
+    if (list.overlay.empty()) {
+      return;
+    }
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(unlit.id);
+    // Pixels from the top left to clip space.
+    const auto w = static_cast<float>(list.width);
+    const auto h = static_cast<float>(list.height);
+    const Mat4 toClip{2.0f / w, 0.0f, 0.0f, 0.0f, 0.0f, -2.0f / h, 0.0f, 0.0f,
+                      0.0f,     0.0f, 1.0f, 0.0f, -1.0f, 1.0f,     0.0f, 1.0f};
+    glUniformMatrix4fv(unlit.viewProj, 1, GL_FALSE, glm::value_ptr(toClip));
+    const Mat4 identity{1.0f};
+    glUniformMatrix4fv(unlit.model, 1, GL_FALSE, glm::value_ptr(identity));
+    glUniform4f(unlit.uvRect, 0.0f, 0.0f, 1.0f, 1.0f);
+    glUniform1i(unlit.fullScreen, 0);
+    glUniform4f(unlit.color, 1.0f, 1.0f, 1.0f, 1.0f);
+    // Quads that share a texture go out in one draw.
+    Mesh batch;
+    const Texture* batchTexture = nullptr;
+    GLuint batchId = white;
+    auto flush = [&] {
+      if (!batch.indices.empty()) {
+        glBindTexture(GL_TEXTURE_2D, batchId);
+        drawStream(batch);
+      }
+      batch.positions.clear();
+      batch.uvs.clear();
+      batch.colors.clear();
+      batch.indices.clear();
+    };
+    for (const OverlayQuad& q : list.overlay) {
+      if (q.texture.get() != batchTexture) {
+        flush();
+        batchTexture = q.texture.get();
+        batchId = texture(q.texture);
+      }
+      const auto base = static_cast<std::uint32_t>(batch.positions.size());
+      batch.positions.insert(batch.positions.end(), {{q.min.x, q.min.y, 0.0f}, {q.max.x, q.min.y, 0.0f},
+                                                     {q.max.x, q.max.y, 0.0f}, {q.min.x, q.max.y, 0.0f}});
+      batch.uvs.insert(batch.uvs.end(), {{q.uvMin.x, q.uvMax.y}, {q.uvMax.x, q.uvMax.y},
+                                         {q.uvMax.x, q.uvMin.y}, {q.uvMin.x, q.uvMin.y}});
+      batch.colors.insert(batch.colors.end(), {q.color, q.color, q.color, q.color});
+      batch.indices.insert(batch.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    flush();
+  }
+
+  void draw(const DrawList& list) {
+    if ((++frames % 120) == 0) {
+      collect();
+    }
+    if (list.shadows) {
+      shadowPass(list);
+    }
+    const bool msaa = target(list.width, list.height, list.msaaSamples);
+    glBindFramebuffer(GL_FRAMEBUFFER, msaa ? msaaFbo : 0);
+    glViewport(0, 0, list.width, list.height);
+    glDepthMask(GL_TRUE);
+    glClearColor(list.clearColor.r, list.clearColor.g, list.clearColor.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDepthFunc(GL_LEQUAL);
+    glPolygonOffset(-1.0f, -2.0f);
+    if (list.hasCamera) {
+      scenePass(list);
+    }
+    overlayPass(list);
+    if (msaa) {
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+      glBlitFramebuffer(0, 0, list.width, list.height, 0, 0, list.width, list.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    glBindVertexArray(0);
+  }
+};
+
+GlRenderBackend::GlRenderBackend() : m_impl(std::make_unique<Impl>()) {}
+
+GlRenderBackend::~GlRenderBackend() = default;
+
+std::unique_ptr<GlRenderBackend> GlRenderBackend::create(std::string& error) {
+  std::unique_ptr<GlRenderBackend> b(new GlRenderBackend());
+  Impl& m = *b->m_impl;
+  struct Source {
+    Program* program;
+    const char* vs;
+    const char* fs;
+  };
+  for (const Source& s : {Source{&m.lit, kVertexShader, kLitShader}, Source{&m.unlit, kVertexShader, kUnlitShader},
+                          Source{&m.gradient, kVertexShader, kGradientShader},
+                          Source{&m.depth, kDepthVertexShader, kDepthFragmentShader}}) {
+    s.program->id = link(s.vs, s.fs, error);
+    if (s.program->id == 0) {
+      return nullptr;
+    }
+    s.program->locate();
+  }
+  glGetIntegerv(GL_MAX_SAMPLES, &m.maxSamples);
+  const std::uint8_t whitePixel[4] = {255, 255, 255, 255};
+  glGenTextures(1, &m.white);
+  glBindTexture(GL_TEXTURE_2D, m.white);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, whitePixel);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glGenVertexArrays(1, &m.streamVao);
+  glBindVertexArray(m.streamVao);
+  glGenBuffers(1, &m.streamVbo);
+  glBindBuffer(GL_ARRAY_BUFFER, m.streamVbo);
+  glGenBuffers(1, &m.streamIbo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.streamIbo);
+  vertexLayout();
+  glBindVertexArray(0);
+  return b;
+}
+
+void GlRenderBackend::draw(const DrawList& list) { m_impl->draw(list); }
+
+std::string GlRenderBackend::describe() const {
+  const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  return std::string("OpenGL ") + (version ? version : "?") + " on " + (renderer ? renderer : "?");
+}
+
+std::size_t GlRenderBackend::cachedMeshes() const { return m_impl->meshes.size(); }
+std::size_t GlRenderBackend::cachedTextures() const { return m_impl->textures.size(); }
+
+}  // namespace engine

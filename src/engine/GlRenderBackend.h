@@ -1,0 +1,36 @@
+// The OpenGL 3.3 core backend: draws a frame's draw list into the current context, with edge
+// smoothing through a multisampled framebuffer, a shadow map for the first shadow-casting light,
+// and four small shader programs (lit, unlit, two-colour gradient, shadow depth). Meshes and
+// textures are uploaded once and dropped when nothing holds them any more.
+#pragma once
+
+#include "engine/RenderBackend.h"
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class GlRenderBackend : public RenderBackend {
+ public:
+  /// Needs a current OpenGL 3.3 core context; answers nullptr with `error` when the shaders do
+  /// not build.
+  static std::unique_ptr<GlRenderBackend> create(std::string& error);
+  ~GlRenderBackend() override;
+  GlRenderBackend(const GlRenderBackend&) = delete;
+  GlRenderBackend& operator=(const GlRenderBackend&) = delete;
+
+  void draw(const DrawList& list) override;
+  std::string describe() const override;
+
+  /// Meshes and textures held on the device, for diagnostics.
+  std::size_t cachedMeshes() const;
+  std::size_t cachedTextures() const;
+
+ private:
+  GlRenderBackend();
+  struct Impl;
+  std::unique_ptr<Impl> m_impl;
+};
+
+}  // namespace engine
