@@ -1,7 +1,9 @@
 // Setting up a run and its two loops.
 #include "app/GameSession.h"
 
+#include "engine/GlRenderBackend.h"
 #include "engine/PhysicsWorld.h"
+#include "engine/RenderSystem.h"
 #include "engine/Window.h"
 #include "scene/SceneAuthor.h"
 #include "state/GlobalDataCenter.h"
@@ -130,11 +132,26 @@ int GameSession::runHeadless() {
 int GameSession::runWindowed() {
   engine::Engine& e = *m_engine;
   std::string error;
-  std::unique_ptr<engine::Window> window = engine::Window::open(engine::WindowConfig{}, error);
+  engine::WindowConfig windowConfig;
+  windowConfig.msaaSamples = 0;  // the renderer smooths edges itself, as the quality level says
+  std::unique_ptr<engine::Window> window = engine::Window::open(windowConfig, error);
   if (!window) {
     std::fprintf(stderr, "tumbleorb: %s\n", error.c_str());
     return 1;
   }
+  std::unique_ptr<engine::GlRenderBackend> backend = engine::GlRenderBackend::create(error);
+  if (!backend) {
+    std::fprintf(stderr, "tumbleorb: %s\n", error.c_str());
+    return 1;
+  }
+  e.log().info("render: {}", backend->describe());
+  e.graphics().detectDevice();
+  auto& renderer = e.addSystem(std::make_unique<engine::RenderSystem>(std::move(backend)));
+  // The renderer lets go of the device before the window closes, whichever way the loop ends.
+  struct ReleaseDevice {
+    engine::RenderSystem& renderer;
+    ~ReleaseDevice() { renderer.shutdown(); }
+  } releaseDevice{renderer};
   double last = window->now();
   while (window->pollEvents(e.input())) {
     // Measure the frame, then simulate it.
@@ -144,11 +161,13 @@ int GameSession::runWindowed() {
     if (m_player) {
       m_player->beforeFrame(e, e.time().timeAsDouble() + dt);
     }
+    e.graphics().setScreenSize(window->drawableWidth(), window->drawableHeight());
     e.frame(dt);
     if (m_player && !m_player->afterFrame()) {
       m_quit = true;
     }
-    // Draw (the renderer draws the scene here), then show the frame.
+    // Draw, then show the frame.
+    renderer.render(e);
     if (!m_options.screenshot.empty() && m_options.screenshotAt &&
         e.time().timeAsDouble() + 1e-9 >= *m_options.screenshotAt) {
       if (!window->writePng(m_options.screenshot.string(), error)) {

@@ -5,6 +5,7 @@
 // [SECTION] Frame        shadow pass, scene pass, overlay, resolve
 #include "engine/GlRenderBackend.h"
 
+#include <SDL.h>
 #include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -290,6 +291,9 @@ struct GlRenderBackend::Impl {
   std::uint64_t frames = 0;
 
   ~Impl() {
+    if (SDL_GL_GetCurrentContext() == nullptr) {
+      return;  // the context is gone and took every object with it
+    }
     for (auto& [k, m] : meshes) {
       release(m);
     }

@@ -1,7 +1,11 @@
 // The quality levels and screen/device settings.
 #include "engine/Graphics.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <array>
+#include <fstream>
 
 namespace engine {
 
@@ -26,6 +30,36 @@ void Graphics::setQualityLevel(int level) { m_level = std::clamp(level, 0, quali
 void Graphics::setDevice(std::string model, std::string name) {
   m_model = std::move(model);
   m_name = std::move(name);
+}
+
+}  // namespace engine
+
+namespace engine {
+
+namespace {
+std::string firstLine(const char* path) {
+  std::ifstream in(path);
+  std::string line;
+  std::getline(in, line);
+  while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) {
+    line.pop_back();
+  }
+  return line;
+}
+}  // namespace
+
+void Graphics::detectDevice() {
+  const std::string vendor = firstLine("/sys/devices/virtual/dmi/id/sys_vendor");
+  const std::string product = firstLine("/sys/devices/virtual/dmi/id/product_name");
+  if (!product.empty()) {
+    m_model = vendor.empty() ? product : vendor + " " + product;
+  } else {
+    m_model = "Linux desktop";
+  }
+  std::array<char, 256> host{};
+  if (gethostname(host.data(), host.size() - 1) == 0 && host[0] != '\0') {
+    m_name = host.data();
+  }
 }
 
 }  // namespace engine

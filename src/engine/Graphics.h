@@ -43,6 +43,9 @@ class Graphics {
   const std::string& deviceModel() const { return m_model; }
   const std::string& deviceName() const { return m_name; }
   void setDevice(std::string model, std::string name);
+  /// Reads this computer's model (from its firmware tables) and its host name; a part that
+  /// cannot be read stays as it was.
+  void detectDevice();
 
  private:
   std::vector<QualityLevel> m_levels;

@@ -21,6 +21,10 @@ class Light : public ComponentOf<Light> {
   Color groundColor{0.3f, 0.3f, 0.35f, 1.0f};
   /// Directional only: whether it casts the shadow map (the first such light does).
   bool castsShadows = false;
+  /// The shadow map covers a square of twice this size (world units) across the light's view,
+  /// centred `shadowCentreDistance` in front of the camera: small squares give sharp shadows.
+  float shadowHalfExtent = 3.0f;
+  float shadowCentreDistance = 4.0f;
 
   /// The direction the light travels, world space (directional lights).
   Vec3 direction() const;

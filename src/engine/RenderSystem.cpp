@@ -148,11 +148,11 @@ DrawList RenderSystem::build(Scene& scene, const Graphics& graphics, int width, 
   if (list.shadows) {
     // A square the light sees, centred a little in front of the camera where the play happens.
     const Vec3 dir = shadowLight->direction();
-    const Vec3 centre = list.cameraPosition + camForward * 9.0f;
+    const Vec3 centre = list.cameraPosition + camForward * shadowLight->shadowCentreDistance;
     const Vec3 up = std::abs(dir.y) > 0.95f ? Vec3{0.0f, 0.0f, -1.0f} : Vec3{0.0f, 1.0f, 0.0f};
-    const Mat4 lightView = glm::lookAt(centre - dir * 20.0f, centre, up);
-    const float e = kShadowHalfExtent;
-    list.shadowViewProjection = glm::ortho(-e, e, -e, e, 0.1f, 40.0f) * lightView;
+    const float e = shadowLight->shadowHalfExtent;
+    const Mat4 lightView = glm::lookAt(centre - dir * (4.0f * e), centre, up);
+    list.shadowViewProjection = glm::ortho(-e, e, -e, e, 0.0f, 8.0f * e) * lightView;
   }
 
   std::vector<DrawItem> opaque;

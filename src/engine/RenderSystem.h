@@ -36,6 +36,9 @@ class RenderSystem : public EngineSystem {
   static Camera* mainCamera(Scene& scene);
 
   RenderBackend* backend() const { return m_backend.get(); }
+  /// Releases the backend and what it holds on the device; call while its context is still
+  /// current (before the window closes). Later frames are built but not drawn.
+  void shutdown() { m_backend.reset(); }
 
   struct Stats {
     std::size_t items = 0;      ///< Surfaces drawn.
@@ -44,9 +47,6 @@ class RenderSystem : public EngineSystem {
   };
   /// Figures of the last frame built.
   const Stats& stats() const { return m_stats; }
-
-  /// Shadow map coverage: the half-size of the square the light sees, world units.
-  static constexpr float kShadowHalfExtent = 7.0f;
 
  private:
   struct Bounds {

@@ -16,6 +16,7 @@
 #include "level/LevelController.h"
 #include "scene/SoundAuthor.h"
 #include "scene/UiAuthor.h"
+#include "scene/ViewAuthor.h"
 #include "ui/UIController.h"
 
 SceneRefs SceneAuthor::build(engine::Engine& engine) {
@@ -24,6 +25,7 @@ SceneRefs SceneAuthor::build(engine::Engine& engine) {
 
   UiAuthor::build(engine, refs);
   SoundAuthor::build(engine, refs);
+  ViewAuthor::build(engine, refs);
 
   // Stand-ins until each subsystem authors its own objects: a camera rig, a ball, the level
   // builder and the catalogues, so the game flow runs end to end.

@@ -1,0 +1,84 @@
+// The authored view: where the camera sits relative to the ball, how the scene is lit, and the
+// backdrop's material.
+#include "scene/ViewAuthor.h"
+
+#include "effects/BGColorController.h"
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/Light.h"
+#include "engine/SpriteRenderer.h"
+
+namespace {
+
+/// The camera on its rig. The rig follows the ball's height; the camera looks from +z, above the
+/// ball, down at the ring it bounces on, so smashed parts fly towards the player.
+struct CameraSetup {
+  engine::Vec3 position{0.0f, 1.55f, 3.1f};  ///< Local to the rig.
+  engine::Vec3 eulerDegrees{-24.0f, 0.0f, 0.0f};
+  float fieldOfView = 60.0f;  ///< Vertical, degrees; tall screens widen it (CameraController).
+  float nearClip = 0.5f;
+  float farClip = 14.0f;
+};
+
+/// A warm key light from the upper left and front that casts the shadows, a cool fill from the
+/// right, and a sky/ground ambient so the undersides of the ring parts never go flat black.
+struct LightSetup {
+  engine::Vec3 keyEuler{-55.0f, -30.0f, 0.0f};
+  engine::Color keyColor{1.0f, 0.97f, 0.92f, 1.0f};
+  float keyIntensity = 0.85f;
+  engine::Vec3 fillEuler{-20.0f, 120.0f, 0.0f};
+  engine::Color fillColor{0.75f, 0.82f, 1.0f, 1.0f};
+  float fillIntensity = 0.3f;
+  engine::Color sky{0.62f, 0.64f, 0.72f, 1.0f};
+  engine::Color ground{0.3f, 0.28f, 0.34f, 1.0f};
+  float shadowHalfExtent = 2.4f;
+  float shadowCentreDistance = 3.4f;
+};
+
+constexpr CameraSetup kCamera{};
+constexpr LightSetup kLights{};
+
+}  // namespace
+
+void ViewAuthor::build(engine::Engine& engine, SceneRefs& refs) {
+  engine::Scene& scene = engine.scene();
+
+  // The backdrop first, so it is drawn first among its queue: a full-view sprite whose material
+  // blends "_Color0" (top) into "_Color1" (bottom); the background controller writes the two.
+  engine::SceneObject& backdrop = scene.create("Background");
+  auto& sprite = backdrop.addComponent<engine::SpriteRenderer>();
+  sprite.fullScreen = true;
+  sprite.setSharedMaterial(engine::makeMaterial("Backdrop", engine::Shader::Gradient));
+  refs.background = &backdrop.addComponent<BGColorController>();
+
+  engine::SceneObject& rig = scene.create("CameraRig");
+  engine::SceneObject& cameraObject = scene.create("Main Camera", &rig);
+  cameraObject.setLocalPosition(kCamera.position);
+  cameraObject.setLocalEulerAngles(kCamera.eulerDegrees);
+  auto& camera = cameraObject.addComponent<engine::Camera>();
+  camera.fieldOfView = kCamera.fieldOfView;
+  camera.nearClip = kCamera.nearClip;
+  camera.farClip = kCamera.farClip;
+  refs.cameraRig = &rig;
+  refs.camera = &cameraObject;
+
+  // Lights ride on the rig, so the shadowed region follows the play down the column.
+  engine::SceneObject& key = scene.create("Key Light", &rig);
+  key.setLocalEulerAngles(kLights.keyEuler);
+  auto& keyLight = key.addComponent<engine::Light>(engine::Light::Type::Directional);
+  keyLight.color = kLights.keyColor;
+  keyLight.intensity = kLights.keyIntensity;
+  keyLight.castsShadows = true;
+  keyLight.shadowHalfExtent = kLights.shadowHalfExtent;
+  keyLight.shadowCentreDistance = kLights.shadowCentreDistance;
+
+  engine::SceneObject& fill = scene.create("Fill Light", &rig);
+  fill.setLocalEulerAngles(kLights.fillEuler);
+  auto& fillLight = fill.addComponent<engine::Light>(engine::Light::Type::Directional);
+  fillLight.color = kLights.fillColor;
+  fillLight.intensity = kLights.fillIntensity;
+
+  auto& ambient = scene.create("Ambient Light", &rig).addComponent<engine::Light>(engine::Light::Type::Ambient);
+  ambient.color = kLights.sky;
+  ambient.groundColor = kLights.ground;
+}

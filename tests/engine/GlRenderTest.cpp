@@ -1,0 +1,173 @@
+// The OpenGL renderer on a real context (a virtual display with Mesa's software renderer in CI):
+// a fixture scene of backdrop, lit ring parts, a ball, particles and a trail, read back as pixels.
+// Skips when no display or no OpenGL 3.3 context can be had.
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/GlRenderBackend.h"
+#include "engine/Light.h"
+#include "engine/MeshFactory.h"
+#include "engine/MeshRenderer.h"
+#include "engine/ParticleSystem.h"
+#include "engine/RenderSystem.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/TrailRenderer.h"
+#include "engine/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+using namespace engine;
+
+constexpr int kWidth = 270;
+constexpr int kHeight = 480;
+
+struct Pixels {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;
+  Color at(int x, int y) const {
+    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4u;
+    return {rgba[i] / 255.0f, rgba[i + 1] / 255.0f, rgba[i + 2] / 255.0f, 1.0f};
+  }
+};
+
+float distance(const Color& a, const Color& b) {
+  return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+}
+
+/// Whether any pixel in the box around (x, y) is within `tol` of `c`.
+bool near(const Pixels& p, int x, int y, int radius, const Color& c, float tol) {
+  for (int yy = std::max(0, y - radius); yy <= std::min(p.height - 1, y + radius); ++yy) {
+    for (int xx = std::max(0, x - radius); xx <= std::min(p.width - 1, x + radius); ++xx) {
+      if (distance(p.at(xx, yy), c) <= tol) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+/// Share of pixels whose hue is closest to `c` (same dominant channel order, not dark).
+float shareLike(const Pixels& p, const Color& c) {
+  int n = 0;
+  for (int y = 0; y < p.height; ++y) {
+    for (int x = 0; x < p.width; ++x) {
+      const Color q = p.at(x, y);
+      const float scale = std::max({q.r, q.g, q.b});
+      if (scale < 0.15f) {
+        continue;
+      }
+      const float cs = std::max({c.r, c.g, c.b});
+      if (distance({q.r / scale, q.g / scale, q.b / scale, 1.0f}, {c.r / cs, c.g / cs, c.b / cs, 1.0f}) < 0.18f) {
+        ++n;
+      }
+    }
+  }
+  return static_cast<float>(n) / static_cast<float>(p.width * p.height);
+}
+
+class GlRender : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WindowConfig config;
+    config.width = kWidth;
+    config.height = kHeight;
+    config.msaaSamples = 0;
+    config.vsync = false;
+    std::string error;
+    m_window = Window::open(config, error);
+    if (!m_window) {
+      GTEST_SKIP() << "no display for OpenGL: " << error;
+    }
+    auto backend = GlRenderBackend::create(error);
+    ASSERT_TRUE(backend) << error;
+    m_render = &m_engine.addSystem(std::make_unique<RenderSystem>(std::move(backend)));
+    m_engine.graphics().setScreenSize(m_window->drawableWidth(), m_window->drawableHeight());
+  }
+
+  Pixels drawFrame() {
+    m_engine.frame(1.0 / 60.0);
+    m_render->render(m_engine);
+    Pixels p;
+    p.width = m_window->drawableWidth();
+    p.height = m_window->drawableHeight();
+    p.rgba = m_window->readPixels();
+    if (const char* dir = std::getenv("TUMBLE_RENDER_TEST_PNG")) {
+      std::string error;
+      m_window->writePng(std::string(dir) + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".png",
+                         error);
+    }
+    m_window->swap();
+    return p;
+  }
+
+  /// Backdrop, lights, a camera looking at a ring of eight parts and a ball above it.
+  void buildScene() {
+    Scene& s = m_engine.scene();
+    auto& bg = s.create("Background").addComponent<SpriteRenderer>();
+    bg.fullScreen = true;
+    bg.setSharedMaterial(makeMaterial("Backdrop", Shader::Gradient));
+    bg.material().setColor("_Color0", kTop);
+    bg.material().setColor("_Color1", kBottom);
+
+    SceneObject& cam = s.create("Camera");
+    cam.setPosition({0.0f, 1.55f, 3.1f});
+    cam.setLocalEulerAngles({-24.0f, 0.0f, 0.0f});
+    m_camera = &cam.addComponent<Camera>();
+    auto& key = s.create("Key").addComponent<Light>(Light::Type::Directional);
+    key.object().setLocalEulerAngles({-55.0f, -30.0f, 0.0f});
+    key.castsShadows = true;
+    s.create("Ambient").addComponent<Light>(Light::Type::Ambient);
+
+    auto part = share(MeshFactory::ringSector("part", 0.25f, 0.85f, 0.16f, 0.0f, 45.0f, 8, 0.03f));
+    SceneObject& figure = s.create("Figure");
+    figure.setPosition({0.0f, 0.0f, -0.55f});
+    auto partMaterial = makeMaterial("Part");
+    for (int i = 0; i < 8; ++i) {
+      SceneObject& o = s.create("part", &figure);
+      o.setLocalEulerAngles({0.0f, 45.0f * static_cast<float>(i), 0.0f});
+      auto& r = o.addComponent<MeshRenderer>(part, partMaterial);
+      r.material().setColor(i % 3 == 0 ? kWall : kBreakable);
+      r.material().setFloat("_Glossiness", 0.7f);
+    }
+    SceneObject& ball = s.create("Ball");
+    ball.setPosition({0.0f, 0.35f, 0.0f});
+    m_ball = &ball;
+    auto& br = ball.addComponent<MeshRenderer>(share(MeshFactory::sphere("ball", 0.12f, 24)), makeMaterial("Ball"));
+    br.material().setColor(kBall);
+  }
+
+  static constexpr Color kTop{0.95f, 0.55f, 0.30f, 1.0f};
+  static constexpr Color kBottom{0.25f, 0.15f, 0.45f, 1.0f};
+  static constexpr Color kBreakable{0.2f, 0.8f, 0.3f, 1.0f};
+  static constexpr Color kWall{0.15f, 0.15f, 0.2f, 1.0f};
+  static constexpr Color kBall{0.95f, 0.2f, 0.25f, 1.0f};
+
+  std::unique_ptr<Window> m_window;  // outlives the engine, whose renderer needs its context
+  Engine m_engine;
+  RenderSystem* m_render = nullptr;
+  Camera* m_camera = nullptr;
+  SceneObject* m_ball = nullptr;
+};
+
+TEST_F(GlRender, DrawsTheBackdropBallAndRingPartsInTheirColours) {
+  buildScene();
+  for (int level = 0; level < m_engine.graphics().qualityLevelCount(); ++level) {
+    SCOPED_TRACE(m_engine.graphics().qualityLevels()[static_cast<std::size_t>(level)].name);
+    m_engine.graphics().setQualityLevel(level);
+    const Pixels p = drawFrame();
+    EXPECT_LT(distance(p.at(p.width / 2, 1), kTop), 0.02f) << "top of the backdrop";
+    EXPECT_LT(distance(p.at(p.width / 2, p.height - 2), kBottom), 0.02f) << "bottom of the backdrop";
+    const Vec3 v = m_camera->worldToViewportPoint(m_ball->position(), static_cast<float>(p.width) / static_cast<float>(p.height));
+    const int bx = static_cast<int>(v.x * static_cast<float>(p.width));
+    const int by = static_cast<int>(v.y * static_cast<float>(p.height));
+    EXPECT_GT(shareLike(p, kBall), 0.002f);
+    EXPECT_TRUE(near(p, bx, by, 4, kBall, 0.25f)) << "ball colour near the ball";
+    EXPECT_GT(shareLike(p, kBreakable), 0.005f) << "breakable parts";
+  }
+}
+
+}  // namespace
