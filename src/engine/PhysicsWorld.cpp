@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -125,6 +126,43 @@ class PairFilter : public btOverlapFilterCallback {
   const PhysicsWorld& m_world;
 };
 
+/// The optimised hull points of each mesh that mesh colliders use, computed once per mesh: a
+/// column of copied obstacles shares a handful of meshes, and a hull takes far longer to compute
+/// than to copy. Entries whose mesh is gone are recomputed if the address comes back, and pruned.
+class HullCache {
+ public:
+  const btAlignedObjectArray<btVector3>& points(const MeshPtr& mesh) {
+    auto it = m_entries.find(mesh.get());
+    if (it != m_entries.end() && it->second.mesh.lock() == mesh) {
+      return it->second.points;
+    }
+    if (m_entries.size() >= kPruneAt) {
+      std::erase_if(m_entries, [](const auto& e) { return e.second.mesh.expired(); });
+    }
+    btConvexHullShape hull;
+    for (const Vec3& p : mesh->positions) {
+      hull.addPoint(btVector3(p.x, p.y, p.z), false);
+    }
+    hull.recalcLocalAabb();
+    hull.optimizeConvexHull();
+    Entry& e = m_entries[mesh.get()];
+    e.mesh = mesh;
+    e.points.clear();
+    for (int i = 0; i < hull.getNumPoints(); ++i) {
+      e.points.push_back(hull.getUnscaledPoints()[i]);
+    }
+    return e.points;
+  }
+
+ private:
+  static constexpr std::size_t kPruneAt = 64;
+  struct Entry {
+    std::weak_ptr<const Mesh> mesh;
+    btAlignedObjectArray<btVector3> points;
+  };
+  std::unordered_map<const Mesh*, Entry> m_entries;
+};
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
@@ -156,6 +194,7 @@ struct PhysicsWorld::Impl {
   /// Pairs of serials (lower first) touching at the end of the last step, sorted.
   std::vector<std::pair<std::uint64_t, std::uint64_t>> touching;
   std::uint64_t nextSerial = 1;
+  HullCache hulls;
 
   void removeFromWorld(Actor& a);
   void addToWorld(Actor& a);
@@ -262,7 +301,7 @@ void applyScale(Actor& a, const Vec3& scale) {
 }
 
 /// Builds the actor's Bullet shape from its collider, at the object's current scale.
-void buildShape(Actor& a, Log& log) {
+void buildShape(Actor& a, HullCache& hulls, Log& log) {
   a.childShape.reset();
   a.shape.reset();
   a.shapeless = true;
@@ -287,12 +326,8 @@ void buildShape(Actor& a, Log& log) {
                    a.object->name());
           break;
         }
-        auto hull = std::make_unique<btConvexHullShape>();
-        for (const Vec3& p : s.mesh->positions) {
-          hull->addPoint(toBt(p), false);
-        }
-        hull->recalcLocalAabb();
-        hull->optimizeConvexHull();
+        const btAlignedObjectArray<btVector3>& points = hulls.points(s.mesh);
+        auto hull = std::make_unique<btConvexHullShape>(&points[0].x(), points.size(), static_cast<int>(sizeof(btVector3)));
         hull->setMargin(kHullMargin);
         core = std::move(hull);
         break;
@@ -514,7 +549,7 @@ void PhysicsWorld::Impl::rebuildObject(SceneObject& o, Log& log) {
     a->rigidbody = rb;
     a->collider = c;
     a->motion = std::make_unique<KinematicMotion>();
-    buildShape(*a, log);
+    buildShape(*a, hulls, log);
     btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, a->shape.get());
     a->body = std::make_unique<btRigidBody>(info);
     a->body->setUserPointer(a.get());

@@ -71,10 +71,15 @@ std::unique_ptr<SceneObject> Scene::copyTree(const SceneObject& original, CloneM
 }
 
 SceneObject& Scene::instantiate(const SceneObject& original, SceneObject* parent) {
+  return instantiate(original, parent, original.m_activeSelf);
+}
+
+SceneObject& Scene::instantiate(const SceneObject& original, SceneObject* parent, bool activeSelf) {
   assert(!original.m_destroyed && "instantiate of a destroyed object");
   CloneMap map;
   std::vector<Component*> created;
   auto copy = copyTree(original, map, created);
+  copy->m_activeSelf = activeSelf;
   for (Component* c : created) {
     c->remapReferences(map);
   }

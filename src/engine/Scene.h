@@ -61,6 +61,10 @@ class Scene {
   /// References between parts of the copy point into the copy (CloneMap). The copy's components
   /// are created (awake) at once when the copy is active in the hierarchy.
   SceneObject& instantiate(const SceneObject& original, SceneObject* parent = nullptr);
+  /// As instantiate(), with the copy's own active flag set to `activeSelf` before anything in it is
+  /// created: an inactive copy creates its components (awake) at its first activation, so a copy
+  /// that starts hidden costs no physics or other set-up until it is shown.
+  SceneObject& instantiate(const SceneObject& original, SceneObject* parent, bool activeSelf);
   /// Destroys `object` and its subtree now (delaySeconds <= 0) or after that many seconds of game
   /// time. Destroying twice, or an object already gone, is harmless.
   void destroy(SceneObject& object, float delaySeconds = 0.0f);
