@@ -1,15 +1,45 @@
 // The engine's frame: fixed steps, input, updates, delayed calls, clean-up.
 #include "engine/Engine.h"
 
+#include "engine/LocalRemoteSettings.h"
+#include "engine/SystemLocalClock.h"
+
+#include <cassert>
+
 namespace engine {
 
 Engine::Engine(EngineConfig config)
-    : m_config(std::move(config)), m_random(m_config.seed), m_scene(std::make_unique<Scene>(*this)) {}
+    : m_config(std::move(config)),
+      m_random(m_config.seed),
+      m_clock(std::make_unique<SystemLocalClock>()),
+      m_culture(Culture::user()),
+      m_remoteSettings(std::make_unique<LocalRemoteSettings>()),
+      m_previous(s_current),
+      m_scene(std::make_unique<Scene>(*this)) {
+  static std::uint64_t made = 0;
+  m_id = ++made;
+  s_current = this;
+}
 
 Engine::~Engine() {
-  // The scene goes first so that components' onDestroy() still finds every system.
+  // The scene goes first so that components' onDestroy() still finds every system and the store.
   m_scene.reset();
   m_systems.clear();
+  if (s_current == this) {
+    s_current = m_previous;
+  }
+}
+
+PrefsStore& Engine::prefs() {
+  if (!m_prefs) {
+    m_prefs = PrefsStore::open(m_config.dataDir, m_log);
+  }
+  return *m_prefs;
+}
+
+void Engine::setClock(std::unique_ptr<LocalClock> clock) {
+  assert(clock && "Engine::setClock() needs a clock");
+  m_clock = std::move(clock);
 }
 
 void Engine::post(std::function<void()> fn) {

@@ -8,12 +8,16 @@
 // Rendering, when there is a window, follows frame() in the program's loop.
 #pragma once
 
+#include "engine/Culture.h"
 #include "engine/EngineSystem.h"
 #include "engine/EventSystem.h"
 #include "engine/Graphics.h"
 #include "engine/Input.h"
+#include "engine/LocalClock.h"
 #include "engine/Log.h"
+#include "engine/PrefsStore.h"
 #include "engine/Random.h"
+#include "engine/RemoteSettings.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
 #include "engine/Time.h"
@@ -59,6 +63,24 @@ class Engine {
   Graphics& graphics() { return m_graphics; }
   const Graphics& graphics() const { return m_graphics; }
 
+  /// The persistent store, opened from config().dataDir on first use (in memory when the data
+  /// dir is empty), so that what it logs on opening reaches the sinks the program attached.
+  PrefsStore& prefs();
+  /// The local date and time; the system's unless a test or replay sets another.
+  LocalClock& clock() { return *m_clock; }
+  void setClock(std::unique_ptr<LocalClock> clock);
+  /// The user's culture for date and time texts.
+  const Culture& culture() const { return m_culture; }
+  void setCulture(Culture culture) { m_culture = std::move(culture); }
+  /// The remote-settings service; without a server, every key holds an empty value.
+  RemoteSettings& remoteSettings() { return *m_remoteSettings; }
+
+  /// The engine made last that is still alive, or nullptr: how plain game classes, which are not
+  /// components, reach the running engine.
+  static Engine* current() { return s_current; }
+  /// This engine's number in the process, from 1: per-run state compares it to notice a new run.
+  std::uint64_t id() const { return m_id; }
+
   /// Adds a backend service to the loop; the engine owns it.
   template <class T>
   T& addSystem(std::unique_ptr<T> system) {
@@ -96,6 +118,13 @@ class Engine {
   std::vector<std::unique_ptr<EngineSystem>> m_systems;
   std::mutex m_postedMutex;
   std::vector<std::function<void()>> m_posted;
+  std::unique_ptr<LocalClock> m_clock;
+  Culture m_culture;
+  std::unique_ptr<RemoteSettings> m_remoteSettings;
+  std::unique_ptr<PrefsStore> m_prefs;
+  std::uint64_t m_id = 0;
+  Engine* m_previous = nullptr;  ///< current() before this engine was made.
+  static inline Engine* s_current = nullptr;
   std::unique_ptr<Scene> m_scene;  // last: destroyed first, while the services still exist
 };
 

@@ -5,10 +5,14 @@
 
 #include <cassert>
 #include <charconv>
+#include <chrono>
+#include <condition_variable>
 #include <ctime>
 #include <limits>
 #include <map>
+#include <mutex>
 #include <system_error>
+#include <thread>
 #include <variant>
 
 namespace engine {
@@ -25,6 +29,13 @@ constexpr const char* kUpsert =
 /// How long a save waits for another program that holds the write lock, milliseconds. Short,
 /// so a save never costs a frame; a save that finds the file busy is retried by the next one.
 constexpr int kBusyTimeoutMs = 20;
+/// Longest time between a save and the checkpoint that syncs it to the database file.
+constexpr std::chrono::milliseconds kCheckpointInterval{1000};
+/// Pages in the write-ahead log after which the checkpointer does not wait out the interval.
+constexpr int kCheckpointPages = 1000;
+/// Pages past which a save checkpoints by itself: only when the checkpointer cannot keep up
+/// (another program keeps reading), so that the log cannot grow without bound.
+constexpr int kForcedCheckpointPages = 20000;
 
 struct DbClose {
   void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -245,6 +256,74 @@ std::filesystem::path moveAside(const std::filesystem::path& path) {
   return aside;
 }
 
+/// Copies the write-ahead log back into the database file on a thread and connection of its
+/// own, so that the syncs a checkpoint needs (tens of milliseconds on a slow disk) never hold
+/// up a save on the main thread. Every save wakes it; it checkpoints at most once per
+/// kCheckpointInterval, sooner when the log grows long, so a power cut costs about that much.
+class Checkpointer {
+ public:
+  explicit Checkpointer(std::filesystem::path path)
+      : m_path(std::move(path)), m_thread([this] { run(); }) {}
+  ~Checkpointer() {
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_stop = true;
+    }
+    m_cv.notify_one();
+    m_thread.join();
+  }
+  Checkpointer(const Checkpointer&) = delete;
+  Checkpointer& operator=(const Checkpointer&) = delete;
+
+  /// A save was committed; `longLog` when the log has grown past kCheckpointPages.
+  void wake(bool longLog) {
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_due = true;
+      m_urgent = m_urgent || longLog;
+    }
+    m_cv.notify_one();
+  }
+
+ private:
+  void run() {
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(m_path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    Db db(raw);
+    // A connection learns that the file keeps a log when it first reads it; until then it has
+    // no log to checkpoint.
+    std::string mode;
+    if (rc == SQLITE_OK) {
+      queryText(db.get(), "PRAGMA journal_mode", mode);
+    }
+    std::unique_lock<std::mutex> lock(m_mutex);
+    for (;;) {
+      m_cv.wait(lock, [this] { return m_due || m_stop; });
+      if (m_stop) {
+        return;
+      }
+      m_due = false;
+      m_urgent = false;
+      lock.unlock();
+      if (rc == SQLITE_OK) {
+        // Passive: copies what no reader still needs and never waits for the writer.
+        sqlite3_wal_checkpoint_v2(db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+      }
+      lock.lock();
+      // The saves of the next moment gather into one checkpoint, unless the log grows long.
+      m_cv.wait_for(lock, kCheckpointInterval, [this] { return m_urgent || m_stop; });
+    }
+  }
+
+  std::filesystem::path m_path;
+  std::mutex m_mutex;
+  std::condition_variable m_cv;
+  bool m_due = false;     ///< A save was committed since the last checkpoint began.
+  bool m_urgent = false;  ///< The log has grown long: no need to wait out the interval.
+  bool m_stop = false;
+  std::thread m_thread;  // last: starts once everything it uses exists
+};
+
 }  // namespace
 
 struct PrefsStore::Impl {
@@ -264,6 +343,23 @@ struct PrefsStore::Impl {
       return false;
     }
     return true;
+  }
+
+  /// Hands checkpoints of the file's log to a thread of their own (instead of SQLite's
+  /// automatic checkpoint, which runs inside the save that crosses the threshold).
+  void startCheckpointer() {
+    checkpointer = std::make_unique<Checkpointer>(path);
+    sqlite3_wal_hook(
+        db.get(),
+        [](void* self, sqlite3* conn, const char* dbName, int pages) {
+          if (pages >= kForcedCheckpointPages) {
+            sqlite3_wal_checkpoint_v2(conn, dbName, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+          } else {
+            static_cast<Impl*>(self)->checkpointer->wake(pages >= kCheckpointPages);
+          }
+          return SQLITE_OK;
+        },
+        this);
   }
 
   /// A saved row: whether it exists, and its value when it is of a kind the store writes.
@@ -384,6 +480,8 @@ struct PrefsStore::Impl {
   /// Values set since the last successful save, by key.
   std::map<std::string, Value, std::less<>> pending;
   std::uint64_t saves = 0;
+  /// Checkpoints a file's log; stopped first, so the connection closed last merges the log.
+  std::unique_ptr<Checkpointer> checkpointer;
   mutable bool readFailing = false;  ///< A read failure was logged; later ones are not.
   bool saveFailing = false;          ///< A save failure was logged; cleared by a save that works.
 };
@@ -456,6 +554,7 @@ std::unique_ptr<PrefsStore> PrefsStore::open(const std::filesystem::path& dataDi
     log.warn("store: {} is damaged ({}); kept aside as {}; starting with defaults", path.string(), why,
              aside.string());
   }
+  impl->startCheckpointer();
   return std::unique_ptr<PrefsStore>(new PrefsStore(std::move(impl)));
 }
 

@@ -9,7 +9,9 @@
 // Reads see unsaved writes first, then the file, so a row edited by another program is picked up
 // on the next read. The journal is a write-ahead log with synchronous=NORMAL: a save that returned
 // survives the process being killed at any moment, and the file is never left damaged; a power cut
-// may roll back the saves made since the last checkpoint, never more.
+// may roll back the saves made since the last checkpoint, never more. Checkpoints (the only disk
+// syncs) run on a thread and connection of their own, about a second after a save, so a save
+// never waits for the disk and a power cut costs about the last second of saves.
 //
 // Opening never fails. A file that is not a database, or is damaged, is kept aside as
 // `prefs.sqlite3.corrupt-<timestamp>` and replaced by an empty store; a place that cannot be

@@ -1,7 +1,318 @@
-// The single store facade.
+// The persistent game state over the engine's store: keys and defaults, conditional writes,
+// timers, the first-start day, temporary values and the remote-settings handlers.
 #include "state/GlobalDataCenter.h"
 
+#include "engine/Engine.h"
+#include "ui/UIController.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+/// A persistent integer (or bool, stored as 1 and 0) and what it reads as when absent.
+struct IntKey {
+  std::string_view key;
+  int absent;
+};
+
+// Every key the game keeps, apart from those other Parts keep through the generic interface
+// ("SelectBall", "quality_test", "init_ads_delay", "rateus_is_showed") and the timers.
+constexpr IntKey kFirstGame{"FirstGame", 0};
+constexpr IntKey kLevel{"curr_level", 1};
+constexpr IntKey kScores{"scores", 0};
+constexpr IntKey kBestScores{"best_scores", 0};
+constexpr IntKey kCoins{"num_coins", 100};
+constexpr IntKey kShowComment{"isComment", 0};
+constexpr IntKey kSubmitComment{"isSubmit", 0};
+constexpr IntKey kAdCounter{"ad_counter", 0};
+constexpr IntKey kMuteSfx{"sfx_mute", 0};
+constexpr IntKey kMuteVibro{"vibro_mute", 0};
+constexpr IntKey kRewardedCount{"rewarded_counter", 0};
+/// The first-start day as a long date text; absent until the first start.
+constexpr std::string_view kFirstStartDay = "first_start_day";
+/// Prefix of a timer's key; the rest is the timer's name.
+constexpr std::string_view kTimerPrefix = "timer_";
+
+/// Temporary value: 1 once the remote-settings service reported new values.
+constexpr std::string_view kRemoteUpdated = "remote_settings_updated";
+/// The remote key the update handler's diagnostic line reads back.
+constexpr std::string_view kRemoteProbe = "probe";
+
+std::string timerKey(std::string_view name) {
+  std::string key(kTimerPrefix);
+  key += name;
+  return key;
+}
+
+int clampToInt(double v) {
+  constexpr double lo = std::numeric_limits<int>::min();
+  constexpr double hi = std::numeric_limits<int>::max();
+  return static_cast<int>(std::clamp(v, lo, hi));
+}
+
+const char* truth(bool v) { return v ? "True" : "False"; }
+
+}  // namespace
+
 GlobalDataCenter& GlobalDataCenter::Instance() {
-  static GlobalDataCenter instance;
-  return instance;
+  engine::Engine* running = engine::Engine::current();
+  assert(running && "GlobalDataCenter::Instance() with no engine running: make an engine::Engine first");
+  if (!_instance) {
+    _instance.reset(new GlobalDataCenter());
+  }
+  if (running != nullptr && _instance->m_engineId != running->id()) {
+    _instance->bind(*running);
+  }
+  return *_instance;
+}
+
+void GlobalDataCenter::bind(engine::Engine& e) {
+  m_engine = &e;
+  m_engineId = e.id();
+  _tempVars.clear();
+  Load();
+}
+
+engine::Engine& GlobalDataCenter::engine() const {
+  assert(m_engine && "GlobalDataCenter used before Instance()?");
+  return *m_engine;
+}
+
+// -- Store access -------------------------------------------------------------------------
+
+namespace {
+
+int readInt(engine::PrefsStore& store, const IntKey& k) { return store.getInt(k.key).value_or(k.absent); }
+
+void writeInt(engine::PrefsStore& store, std::string_view key, int v) {
+  store.setInt(key, v);
+  store.save();
+}
+
+}  // namespace
+
+bool GlobalDataCenter::getBool(std::string_view key) const {
+  return engine().prefs().getInt(key).value_or(0) != 0;
+}
+
+void GlobalDataCenter::setBool(std::string_view key, bool v) { writeInt(engine().prefs(), key, v ? 1 : 0); }
+
+// -- Properties ---------------------------------------------------------------------------
+
+int GlobalDataCenter::FirstGame() const { return readInt(engine().prefs(), kFirstGame); }
+void GlobalDataCenter::setFirstGame(int v) { writeInt(engine().prefs(), kFirstGame.key, v); }
+int GlobalDataCenter::coins() const { return readInt(engine().prefs(), kCoins); }
+void GlobalDataCenter::setCoins(int v) { writeInt(engine().prefs(), kCoins.key, v); }
+int GlobalDataCenter::level() const { return readInt(engine().prefs(), kLevel); }
+void GlobalDataCenter::setLevel(int v) { writeInt(engine().prefs(), kLevel.key, v); }
+int GlobalDataCenter::scores() const { return readInt(engine().prefs(), kScores); }
+void GlobalDataCenter::setScores(int v) { writeInt(engine().prefs(), kScores.key, v); }
+int GlobalDataCenter::IsShowComment() const { return readInt(engine().prefs(), kShowComment); }
+void GlobalDataCenter::setIsShowComment(int v) { writeInt(engine().prefs(), kShowComment.key, v); }
+
+bool GlobalDataCenter::IsSubmitComment() const { return readInt(engine().prefs(), kSubmitComment) > 0; }
+
+void GlobalDataCenter::setIsSubmitComment(bool v) {
+  if (v) {
+    writeInt(engine().prefs(), kSubmitComment.key, 1);
+  }
+}
+
+int GlobalDataCenter::bestScores() const { return readInt(engine().prefs(), kBestScores); }
+
+void GlobalDataCenter::setBestScores(int v) {
+  if (bestScores() < v) {
+    writeInt(engine().prefs(), kBestScores.key, v);
+  }
+}
+
+int GlobalDataCenter::adCounter() const { return readInt(engine().prefs(), kAdCounter); }
+void GlobalDataCenter::setAdCounter(int v) { writeInt(engine().prefs(), kAdCounter.key, v); }
+bool GlobalDataCenter::muteSFX() const { return getBool(kMuteSfx.key); }
+void GlobalDataCenter::setMuteSFX(bool v) { setBool(kMuteSfx.key, v); }
+bool GlobalDataCenter::muteVibro() const { return getBool(kMuteVibro.key); }
+void GlobalDataCenter::setMuteVibro(bool v) { setBool(kMuteVibro.key, v); }
+int GlobalDataCenter::RewardedCount() const { return readInt(engine().prefs(), kRewardedCount); }
+void GlobalDataCenter::setRewardedCount(int v) { writeInt(engine().prefs(), kRewardedCount.key, v); }
+
+bool GlobalDataCenter::IsRemoteSettingsUpdated() const { return GetTempVarInt(kRemoteUpdated, 0) != 0; }
+
+bool GlobalDataCenter::SpendCoins(int need) {
+  const int have = coins();
+  if (have < need) {
+    return false;
+  }
+  setCoins(have - need);
+  return true;
+}
+
+// -- Timers -------------------------------------------------------------------------------
+
+bool GlobalDataCenter::HasTimer(std::string_view name) const {
+  return engine().prefs().hasKey(timerKey(name)) && GetTimer(name) > 0;
+}
+
+void GlobalDataCenter::SetTimer(std::string_view name, int seconds) {
+  const engine::LocalTime end = engine().clock().now() + std::chrono::seconds(seconds);
+  engine::PrefsStore& store = engine().prefs();
+  store.setText(timerKey(name), engine().culture().generalDateTime(end));
+  store.save();
+}
+
+int GlobalDataCenter::GetTimer(std::string_view name) const {
+  // A timer never set reads as "now", to the second: 0 seconds left. A stored moment that does
+  // not parse (written under another culture, or edited by hand) counts as absent, so it is 0 too.
+  const std::optional<std::string> text = engine().prefs().getText(timerKey(name));
+  const std::optional<engine::LocalTime> end = text ? engine().culture().parse(*text) : std::nullopt;
+  if (!end) {
+    return 0;
+  }
+  const std::chrono::duration<double> left = *end - engine().clock().now();
+  return clampToInt(std::trunc(left.count()));
+}
+
+// -- First-start day ----------------------------------------------------------------------
+
+void GlobalDataCenter::Load() {
+  engine::PrefsStore& store = engine().prefs();
+  const engine::Culture& culture = engine().culture();
+  const std::optional<std::string> stored = store.getText(kFirstStartDay);
+  std::optional<engine::LocalTime> day = stored ? culture.parse(*stored) : std::nullopt;
+  // A day that does not parse (stored under another culture, or edited by hand) counts as
+  // absent: the count of days starts again today.
+  if (!day) {
+    if (store.hasKey(kFirstStartDay)) {
+      engine().log().info("state: first_start_day '{}' cannot be read; counting days from today",
+                          stored.value_or(""));
+    }
+    const std::string today = culture.longDate(engine().clock().now());
+    store.setText(kFirstStartDay, today);
+    store.save();
+    day = culture.parse(today);
+  }
+  // The long date holds the day alone, so this is midnight starting the first-start day.
+  _firstStart = day.value_or(std::chrono::floor<std::chrono::days>(engine().clock().now()));
+}
+
+int GlobalDataCenter::DaysFromStart() const {
+  const std::chrono::duration<double, std::chrono::days::period> since = engine().clock().now() - _firstStart;
+  return clampToInt(std::trunc(since.count()));
+}
+
+// -- Temporary values ---------------------------------------------------------------------
+
+void GlobalDataCenter::SetTempVar(std::string_view name, std::any v) {
+  _tempVars.insert_or_assign(std::string(name), std::move(v));
+}
+
+bool GlobalDataCenter::HasTempVar(std::string_view name) const { return _tempVars.contains(name); }
+
+std::any GlobalDataCenter::GetTempVar(std::string_view name) const {
+  const auto it = _tempVars.find(name);
+  return it == _tempVars.end() ? std::any{} : it->second;
+}
+
+int GlobalDataCenter::GetTempVarInt(std::string_view name, int default_int) const {
+  const auto it = _tempVars.find(name);
+  if (it == _tempVars.end() || !it->second.has_value()) {
+    return default_int;
+  }
+  if (const int* v = std::any_cast<int>(&it->second)) {
+    return *v;
+  }
+  assert(false && "GetTempVarInt() on a temporary value that is not an int: read it as its own kind");
+  engine().log().error("state: temporary value '{}' is not an int", name);
+  return default_int;
+}
+
+float GlobalDataCenter::GetTempVarFloat(std::string_view name, float default_float) const {
+  const auto it = _tempVars.find(name);
+  if (it == _tempVars.end() || !it->second.has_value()) {
+    return default_float;
+  }
+  if (const float* v = std::any_cast<float>(&it->second)) {
+    return *v;
+  }
+  assert(false && "GetTempVarFloat() on a temporary value that is not a float: read it as its own kind");
+  engine().log().error("state: temporary value '{}' is not a float", name);
+  return default_float;
+}
+
+// -- Any key ------------------------------------------------------------------------------
+
+int GlobalDataCenter::ParamIncInt(std::string_view name, int addValue) {
+  const int sum = clampToInt(static_cast<double>(GetParamInt(name, 0)) + addValue);
+  SetParam(name, sum);
+  return sum;
+}
+
+bool GlobalDataCenter::HasParam(std::string_view name) const { return engine().prefs().hasKey(name); }
+
+void GlobalDataCenter::SetParam(std::string_view name, int value) { writeInt(engine().prefs(), name, value); }
+
+void GlobalDataCenter::SetParam(std::string_view name, std::string_view value) {
+  engine::PrefsStore& store = engine().prefs();
+  store.setText(name, value);
+  store.save();
+}
+
+void GlobalDataCenter::SetParam(std::string_view name, float value) {
+  engine::PrefsStore& store = engine().prefs();
+  store.setFloat(name, value);
+  store.save();
+}
+
+int GlobalDataCenter::GetParamInt(std::string_view name, int defValue) const {
+  return engine().prefs().getInt(name).value_or(defValue);
+}
+
+float GlobalDataCenter::GetParamFloat(std::string_view name, float defValue) const {
+  return engine().prefs().getFloat(name).value_or(defValue);
+}
+
+std::string GlobalDataCenter::GetParamStr(std::string_view name, std::string_view defValue) const {
+  std::optional<std::string> v = engine().prefs().getText(name);
+  return v ? std::move(*v) : std::string(defValue);
+}
+
+// -- Remote settings ----------------------------------------------------------------------
+
+int GlobalDataCenter::GetRemoteInt(std::string_view name, int defaultValue) const {
+  return engine().remoteSettings().getInt(name, defaultValue);
+}
+
+float GlobalDataCenter::GetRemoteFloat(std::string_view name, float defaultValue) const {
+  return engine().remoteSettings().getFloat(name, defaultValue);
+}
+
+bool GlobalDataCenter::GetRemoteBool(std::string_view name, bool defaultValue) const {
+  return engine().remoteSettings().getBool(name, defaultValue);
+}
+
+std::string GlobalDataCenter::GetRemoteStr(std::string_view name, std::string_view defaultValue) const {
+  return engine().remoteSettings().getString(name, defaultValue);
+}
+
+void GlobalDataCenter::RemoteSettingsUpdated() {
+  SetTempVar(kRemoteUpdated, 1);
+  debugOut("RemoteSettingsUpdated ++ !! --");
+  debugOut(">>> " + std::to_string(GetRemoteInt(kRemoteProbe, 0)));
+}
+
+void GlobalDataCenter::RemoteSettingsCompleted(bool wasUpdatedFromServer, bool settingsChanged,
+                                               int serverResponse) {
+  if (serverResponse == 200) {
+    SetTempVar(kRemoteUpdated, 1);
+  }
+  debugOut("RemoteSettings COMPLETED ++ !! resp " + std::to_string(serverResponse) + " Updt " +
+           truth(settingsChanged) + " fromServ" + truth(wasUpdatedFromServer));
+}
+
+void GlobalDataCenter::debugOut(const std::string& line) const {
+  if (UIController* ui = UIController::Instance()) {
+    ui->DebugOut(line);
+  }
 }
