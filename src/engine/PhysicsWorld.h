@@ -66,7 +66,8 @@ class PhysicsWorld : public EngineSystem {
 
   /// The first enabled collider on a layer in `layerMask` that the ray from `origin` along
   /// `direction` (any length, not zero) meets within `maxDistance` metres. Sees the poses of the
-  /// last step and of moves made since through Rigidbody or by a static collider's transform.
+  /// last step and Rigidbody::setPosition()/setRotation() calls since; other transform moves
+  /// reach it at the next step.
   std::optional<RaycastHit> raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
                                     std::uint32_t layerMask = kAllLayers) const;
 
