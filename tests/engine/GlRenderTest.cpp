@@ -12,6 +12,7 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/TrailRenderer.h"
 #include "engine/Window.h"
+#include "support/TestWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -72,13 +73,8 @@ float shareLike(const Pixels& p, const Color& c) {
 class GlRender : public ::testing::Test {
  protected:
   void SetUp() override {
-    WindowConfig config;
-    config.width = kWidth;
-    config.height = kHeight;
-    config.msaaSamples = 0;
-    config.vsync = false;
     std::string error;
-    m_window = Window::open(config, error);
+    m_window = testing_support::openTestWindow(kWidth, kHeight, error);
     if (!m_window) {
       GTEST_SKIP() << "no display for OpenGL: " << error;
     }
