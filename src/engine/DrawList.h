@@ -6,6 +6,7 @@
 #include "engine/Material.h"
 #include "engine/Mesh.h"
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -39,15 +40,26 @@ struct DirectionalLight {
   Color color = Color::white();        ///< Colour times intensity.
 };
 
-/// An overlay quad in pixels from the top left of the screen (interface images and text).
+/// An overlay quad in pixels from the top left of the screen (interface images and text): four
+/// corners clockwise from the top left (two may coincide, making a triangle), with texture
+/// coordinates in picture space (v = 0 at the picture's top row).
 struct OverlayQuad {
-  Vec2 min{0.0f};
-  Vec2 max{0.0f};
-  Vec2 uvMin{0.0f};
-  Vec2 uvMax{1.0f};
+  std::array<Vec2, 4> corners{};
+  std::array<Vec2, 4> uvs{Vec2{0.0f, 0.0f}, Vec2{1.0f, 0.0f}, Vec2{1.0f, 1.0f}, Vec2{0.0f, 1.0f}};
   Color color = Color::white();
   /// nullptr draws plain colour.
   TexturePtr texture;
+
+  /// An upright rectangle from `min` to `max` showing `uvMin`..`uvMax` of the picture.
+  static OverlayQuad rect(const Vec2& min, const Vec2& max, const Vec2& uvMin, const Vec2& uvMax, const Color& c,
+                          TexturePtr texture) {
+    OverlayQuad q;
+    q.corners = {min, Vec2{max.x, min.y}, max, Vec2{min.x, max.y}};
+    q.uvs = {uvMin, Vec2{uvMax.x, uvMin.y}, uvMax, Vec2{uvMin.x, uvMax.y}};
+    q.color = c;
+    q.texture = std::move(texture);
+    return q;
+  }
 };
 
 struct DrawList {

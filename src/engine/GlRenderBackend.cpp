@@ -667,11 +667,12 @@ struct GlRenderBackend::Impl {
         batchId = texture(q.texture);
       }
       const auto base = static_cast<std::uint32_t>(batch.positions.size());
-      batch.positions.insert(batch.positions.end(), {{q.min.x, q.min.y, 0.0f}, {q.max.x, q.min.y, 0.0f},
-                                                     {q.max.x, q.max.y, 0.0f}, {q.min.x, q.max.y, 0.0f}});
-      batch.uvs.insert(batch.uvs.end(), {{q.uvMin.x, q.uvMax.y}, {q.uvMax.x, q.uvMax.y},
-                                         {q.uvMax.x, q.uvMin.y}, {q.uvMin.x, q.uvMin.y}});
-      batch.colors.insert(batch.colors.end(), {q.color, q.color, q.color, q.color});
+      for (std::size_t k = 0; k < 4; ++k) {
+        batch.positions.emplace_back(q.corners[k].x, q.corners[k].y, 0.0f);
+        // Picture space to GL's texture rows, which start at the bottom.
+        batch.uvs.emplace_back(q.uvs[k].x, 1.0f - q.uvs[k].y);
+        batch.colors.push_back(q.color);
+      }
       batch.indices.insert(batch.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
     flush();

@@ -13,8 +13,12 @@ class Image : public ComponentOf<Image> {
   Color color = Color::white();
   /// nullptr shows a plain rectangle.
   SpritePtr sprite;
+  /// How a fill below 1 cuts the image: from the left, from the bottom, or clockwise from the top
+  /// around the centre (rings and dials).
+  enum class FillMethod { Horizontal, Vertical, Radial360 };
   /// The shown part, 0 (nothing) to 1 (all).
   float fillAmount = 1.0f;
+  FillMethod fillMethod = FillMethod::Horizontal;
 };
 
 }  // namespace engine

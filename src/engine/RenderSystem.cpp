@@ -3,9 +3,11 @@
 
 #include "engine/Camera.h"
 #include "engine/Engine.h"
+#include "engine/FontAtlas.h"
 #include "engine/Light.h"
 #include "engine/MeshFactory.h"
 #include "engine/MeshRenderer.h"
+#include "engine/OverlayBuilder.h"
 #include "engine/ParticleSystem.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/TrailRenderer.h"
@@ -271,6 +273,17 @@ DrawList RenderSystem::build(Scene& scene, const Graphics& graphics, int width, 
       list.items.push_back(std::move(i));
     }
   }
+  // The interface over everything; the font is read the first time a label shows.
+  if (!m_fontTried && OverlayBuilder::hasText(scene)) {
+    m_fontTried = true;
+    std::string error;
+    m_font = FontAtlas::load(FontAtlas::defaultFontFile(), error);
+    if (!m_font) {
+      scene.engine().log().error("render: {}; text labels stay blank", error);
+    }
+  }
+  OverlayBuilder::build(scene, list.width, list.height, m_font.get(), list.overlay);
+
   m_stats.items = list.items.size();
   m_stats.triangles = list.triangleCount();
   return list;

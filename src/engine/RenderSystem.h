@@ -16,6 +16,7 @@ namespace engine {
 
 class Camera;
 class Engine;
+class FontAtlas;
 class Graphics;
 class Scene;
 class ParticleSystem;
@@ -61,6 +62,8 @@ class RenderSystem : public EngineSystem {
   static std::optional<DrawItem> trailItem(TrailRenderer& trail, const Vec3& cameraPos);
 
   std::unique_ptr<RenderBackend> m_backend;
+  std::unique_ptr<FontAtlas> m_font;
+  bool m_fontTried = false;
   std::unordered_map<const Mesh*, Bounds> m_bounds;
   MeshPtr m_quad;
   Stats m_stats;

@@ -4,13 +4,16 @@
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/GlRenderBackend.h"
+#include "engine/Image.h"
 #include "engine/Light.h"
 #include "engine/MeshFactory.h"
 #include "engine/MeshRenderer.h"
 #include "engine/ParticleSystem.h"
 #include "engine/RenderSystem.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/Text.h"
 #include "engine/TrailRenderer.h"
+#include "engine/UIElement.h"
 #include "engine/Window.h"
 #include "support/TestWindow.h"
 
@@ -164,6 +167,34 @@ TEST_F(GlRender, DrawsTheBackdropBallAndRingPartsInTheirColours) {
     EXPECT_TRUE(near(p, bx, by, 4, kBall, 0.25f)) << "ball colour near the ball";
     EXPECT_GT(shareLike(p, kBreakable), 0.005f) << "breakable parts";
   }
+}
+
+TEST_F(GlRender, DrawsTheInterfaceOverTheSceneWithFillsAndText) {
+  buildScene();
+  Scene& s = m_engine.scene();
+  SceneObject& bar = s.create("Bar");
+  bar.addComponent<UIElement>().rect = {0.1f, 0.05f, 0.8f, 0.05f};
+  auto& image = bar.addComponent<Image>();
+  image.color = {0.1f, 0.2f, 0.9f, 1.0f};
+  image.fillAmount = 0.5f;
+  SceneObject& label = s.create("Label");
+  label.addComponent<UIElement>().rect = {0.0f, 0.85f, 1.0f, 0.1f};
+  auto& text = label.addComponent<Text>();
+  text.text = "888";
+  text.color = {1.0f, 1.0f, 0.0f, 1.0f};
+
+  const Pixels p = drawFrame();
+  const auto px = [&](float x, float y) { return p.at(static_cast<int>(x * static_cast<float>(p.width)), static_cast<int>(y * static_cast<float>(p.height))); };
+  EXPECT_LT(distance(px(0.2f, 0.075f), image.color), 0.02f) << "the filled half of the bar";
+  EXPECT_GT(distance(px(0.8f, 0.075f), image.color), 0.3f) << "the empty half shows the scene";
+  int yellow = 0;
+  for (int y = static_cast<int>(0.85f * static_cast<float>(p.height)); y < static_cast<int>(0.95f * static_cast<float>(p.height)); ++y) {
+    for (int x = 0; x < p.width; ++x) {
+      yellow += distance(p.at(x, y), text.color) < 0.1f ? 1 : 0;
+    }
+  }
+  EXPECT_GT(yellow, 200) << "the label's glyphs";
+  EXPECT_EQ(distance(px(0.05f, 0.9f), text.color) < 0.1f, false) << "the line is centred, the left edge is clear";
 }
 
 }  // namespace

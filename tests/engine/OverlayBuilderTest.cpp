@@ -1,0 +1,92 @@
+// The interface as overlay quads: image fills, text layout and the order elements are drawn in.
+#include "engine/Engine.h"
+#include "engine/FontAtlas.h"
+#include "engine/Image.h"
+#include "engine/OverlayBuilder.h"
+#include "engine/Text.h"
+#include "engine/UIElement.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace engine;
+
+TEST(OverlayBuilder, FillsCutImagesFromTheirStartingSide) {
+  Image image;
+  image.fillAmount = 0.25f;
+  std::vector<OverlayQuad> out;
+  OverlayBuilder::addImage(image, {0.0f, 0.0f}, {100.0f, 40.0f}, out);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_FLOAT_EQ(out[0].corners[1].x, 25.0f) << "horizontal: a quarter from the left";
+  EXPECT_FLOAT_EQ(out[0].uvs[1].x, 0.25f);
+
+  out.clear();
+  image.fillMethod = Image::FillMethod::Vertical;
+  OverlayBuilder::addImage(image, {0.0f, 0.0f}, {100.0f, 40.0f}, out);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_FLOAT_EQ(out[0].corners[0].y, 30.0f) << "vertical: a quarter from the bottom";
+
+  out.clear();
+  image.fillMethod = Image::FillMethod::Radial360;
+  OverlayBuilder::addImage(image, {0.0f, 0.0f}, {100.0f, 100.0f}, out);
+  ASSERT_FALSE(out.empty());
+  EXPECT_NEAR(out.front().corners[1].x, 50.0f, 1e-3f) << "radial: starts at the top";
+  EXPECT_NEAR(out.front().corners[1].y, 0.0f, 1e-3f);
+  EXPECT_NEAR(out.back().corners[2].x, 100.0f, 1e-3f) << "a quarter turn clockwise ends at the right";
+  EXPECT_NEAR(out.back().corners[2].y, 50.0f, 1e-3f);
+
+  out.clear();
+  image.fillAmount = 0.0f;
+  OverlayBuilder::addImage(image, {0.0f, 0.0f}, {100.0f, 100.0f}, out);
+  EXPECT_TRUE(out.empty());
+}
+
+TEST(OverlayBuilder, DrawsActiveElementsInHierarchyOrder) {
+  Engine e;
+  Scene& s = e.scene();
+  SceneObject& canvas = s.create("Canvas");
+  SceneObject& back = s.create("Back", &canvas);
+  back.addComponent<UIElement>();
+  back.addComponent<Image>().color = Color::red();
+  SceneObject& hidden = s.create("Hidden", &canvas);
+  hidden.addComponent<UIElement>();
+  hidden.addComponent<Image>();
+  hidden.setActive(false);
+  SceneObject& front = s.create("Front", &canvas);
+  front.addComponent<UIElement>().rect = {0.5f, 0.5f, 0.5f, 0.5f};
+  front.addComponent<Image>().color = Color::black();
+  back.setSiblingIndex(2);  // now drawn last, on top
+
+  std::vector<OverlayQuad> out;
+  OverlayBuilder::build(s, 200, 400, nullptr, out);
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[0].color, Color::black());
+  EXPECT_FLOAT_EQ(out[0].corners[0].x, 100.0f);
+  EXPECT_FLOAT_EQ(out[0].corners[0].y, 200.0f);
+  EXPECT_EQ(out[1].color, Color::red());
+}
+
+TEST(FontAtlas, LaysOutLinesAndReadsUtf8) {
+  std::string error;
+  auto font = FontAtlas::load(FontAtlas::defaultFontFile(), error);
+  ASSERT_TRUE(font) << error;
+  float one = 0.0f;
+  float two = 0.0f;
+  EXPECT_EQ(font->layout("8", 40.0f, one).size(), 1u);
+  EXPECT_EQ(font->layout("88", 80.0f, two).size(), 2u);
+  EXPECT_NEAR(two, one * 4.0f, 0.01f) << "twice the characters at twice the size";
+  float w = 0.0f;
+  EXPECT_EQ(font->layout("a b", 40.0f, w).size(), 2u) << "a space advances but draws nothing";
+  EXPECT_EQ(font->layout("\xC3\xA9", 40.0f, w).size(), 1u) << "e acute is one glyph";
+  const auto bad = font->layout("\xC3", 40.0f, w);
+  const auto question = font->layout("?", 40.0f, one);
+  ASSERT_EQ(bad.size(), 1u);
+  EXPECT_EQ(bad[0].uvMin, question[0].uvMin) << "a broken sequence shows a question mark";
+  EXPECT_GT(font->capHeight(40.0f), 20.0f);
+
+  EXPECT_FALSE(FontAtlas::load("/nonexistent/font.ttf", error));
+  EXPECT_NE(error.find("/nonexistent/font.ttf"), std::string::npos);
+}
+
+}  // namespace
