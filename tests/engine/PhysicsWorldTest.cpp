@@ -49,7 +49,7 @@ T& the(const engine::Component& c) {
 }
 
 constexpr double kStep = 0.02;  // one fixed step per frame
-constexpr float kWallLayer = 15;
+constexpr int kWallLayer = 15;  // the column parts' collision layer
 
 /// Records the contact reports its object receives, and may act on them.
 class ContactProbe : public ComponentOf<ContactProbe> {
@@ -97,7 +97,7 @@ class PhysicsScene : public ::testing::Test {
   SceneObject& wedge(const std::string& name, float y, bool trigger, float thickness = 0.1f,
                      SceneObject* parent = nullptr) {
     SceneObject& o = engine.scene().create(name, parent);
-    o.setLayer(static_cast<int>(kWallLayer));
+    o.setLayer(kWallLayer);
     o.setLocalPosition({0.0f, y, 0.0f});
     o.addComponent<Rigidbody>().setConstraints(RigidbodyConstraints::FreezeAll);
     o.addComponent<MeshCollider>(testing_support::ringWedge(0.5f, 1.3f, -20.0f, 20.0f, thickness)).setTrigger(trigger);
@@ -213,7 +213,7 @@ TEST_F(PhysicsScene, LayerMatrixKeepsExcludedLayersApart) {
   wedge("gate", -0.5f, true);
   Rigidbody& box = driven("box", 0.5f, 6.0f);
   box.object().setLayer(3);
-  world.setLayersCollide(3, static_cast<int>(kWallLayer), false);
+  world.setLayersCollide(3, kWallLayer, false);
   step(30);
   EXPECT_TRUE(events.empty());
   EXPECT_FLOAT_EQ(box.velocity().y, -6.0f);
