@@ -3,7 +3,8 @@
 // A collider on an object with a Rigidbody gives that body its shape (the first collider does;
 // further ones on the same object follow the object's pose). A collider without a Rigidbody is
 // static; moved through its transform (a child of a turning holder, say) it follows, without
-// pushing anything: give moving obstacles a kinematic Rigidbody instead.
+// pushing anything: give moving obstacles a kinematic Rigidbody instead. A collider on a child
+// object is a body of its own, never part of an ancestor's Rigidbody.
 //
 // Contacts: the collider takes part while it is enabled and its object is active in the hierarchy,
 // on the object's collision layer (SceneObject::layer()), as the world's layer matrix allows. A
