@@ -65,6 +65,9 @@ std::unique_ptr<GameSession> GameSession::create(const Options& options, std::st
   // The physics world comes before the scene, so that the scene's bodies and colliders join it.
   e.addSystem(std::make_unique<engine::PhysicsWorld>());
   s->m_refs = SceneAuthor::build(e);
+  if (options.autoplay) {
+    s->m_bot = std::make_unique<AutoPlayer>(s->m_refs);
+  }
   if (script) {
     GameSession* self = s.get();
     s->m_player = std::make_unique<ScriptPlayer>(
@@ -114,6 +117,9 @@ bool GameSession::stepHeadless() {
     m_player->beforeFrame(e, e.time().timeAsDouble() + kHeadlessFrame);
   }
   e.frame(kHeadlessFrame);
+  if (m_bot) {
+    m_bot->afterFrame(e);
+  }
   if (m_player && !m_player->afterFrame()) {
     m_quit = true;
   }
@@ -163,6 +169,9 @@ int GameSession::runWindowed() {
     }
     e.graphics().setScreenSize(window->drawableWidth(), window->drawableHeight());
     e.frame(dt);
+    if (m_bot) {
+      m_bot->afterFrame(e);
+    }
     if (m_player && !m_player->afterFrame()) {
       m_quit = true;
     }

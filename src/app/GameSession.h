@@ -2,6 +2,7 @@
 // script, driven headless (fixed 1/60 s frames) or in a window (measured frames, 60 fps).
 #pragma once
 
+#include "app/AutoPlayer.h"
 #include "app/Options.h"
 #include "app/ScriptPlayer.h"
 #include "app/TraceWriter.h"
@@ -48,6 +49,7 @@ class GameSession {
   SceneRefs m_refs;
   TraceWriter m_trace;
   std::unique_ptr<ScriptPlayer> m_player;
+  std::unique_ptr<AutoPlayer> m_bot;  ///< With --autoplay.
   bool m_quit = false;
 };
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Json.h"
 
 /// Sits on the game flow controller's object. Fed one onKillBrick() per smashed figure, drained
 /// every frame. At most one of charging (m_accFire) and fire mode (m_fire) is on.
@@ -28,6 +29,9 @@ class FireBallProc : public engine::ComponentOf<FireBallProc> {
   virtual void Reset();
   /// Drains the meter by `seconds` of time; the frame update calls it with the frame time.
   void Drain(float seconds);
+
+  /// The "fire" object of the state snapshot.
+  engine::Json Snapshot() const;
 
  protected:
   void update() override;

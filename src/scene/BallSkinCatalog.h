@@ -17,8 +17,7 @@ struct BallSkin {
   engine::Color accent;              ///< The pattern's second colour.
   engine::Color detail;              ///< A third colour (segments, pupil, ring).
   int count = 0;                     ///< Pattern repeats: bands, segments, dots, bumps.
-  float shininess = 32.0f;           ///< Specular exponent of the skin's material.
-  float glow = 0.0f;                 ///< Share of the skin's colour that it emits, 0..1.
+  float glossiness = 0.5f;           ///< Shine of the skin's material, 0 (matt) .. 1 (mirror-like).
 };
 
 class BallSkinCatalog {

@@ -14,6 +14,7 @@
 #include "level/EnemyModleController.h"
 #include "level/EnemySkinController.h"
 #include "level/LevelController.h"
+#include "scene/BallAuthor.h"
 #include "scene/SoundAuthor.h"
 #include "scene/UiAuthor.h"
 #include "scene/ViewAuthor.h"
@@ -26,6 +27,7 @@ SceneRefs SceneAuthor::build(engine::Engine& engine) {
   UiAuthor::build(engine, refs);
   SoundAuthor::build(engine, refs);
   ViewAuthor::build(engine, refs);
+  BallAuthor::build(engine, refs);
 
   // Stand-ins until each subsystem authors its own objects: a camera rig, a ball, the level
   // builder and the catalogues, so the game flow runs end to end.

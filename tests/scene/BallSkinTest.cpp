@@ -9,6 +9,7 @@
 #include <cmath>
 #include <set>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -79,10 +80,13 @@ TEST(BallSkins, TwelveSkinsAreWellFormedAndFitTheBall) {
 
 TEST(BallSkins, EverySkinLooksDifferentFromEveryOther) {
   const auto& skins = BallSkinCatalog::all();
+  std::vector<decltype(look(Mesh{}))> looks;
+  for (const BallSkin& skin : skins) {
+    looks.push_back(look(BallSkinMeshBuilder::build(skin, kRadius)));
+  }
   for (std::size_t i = 0; i < skins.size(); ++i) {
-    const auto a = look(BallSkinMeshBuilder::build(skins[i], kRadius));
     for (std::size_t j = i + 1; j < skins.size(); ++j) {
-      EXPECT_NE(a, look(BallSkinMeshBuilder::build(skins[j], kRadius))) << skins[i].name << " vs " << skins[j].name;
+      EXPECT_NE(looks[i], looks[j]) << skins[i].name << " vs " << skins[j].name;
     }
   }
 }
