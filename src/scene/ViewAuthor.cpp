@@ -7,6 +7,8 @@
 #include "engine/Engine.h"
 #include "engine/Light.h"
 #include "engine/SpriteRenderer.h"
+#include "flow/CameraController.h"
+#include "flow/QualitySwitcher.h"
 
 namespace {
 
@@ -59,6 +61,7 @@ void ViewAuthor::build(engine::Engine& engine, SceneRefs& refs) {
   camera.fieldOfView = kCamera.fieldOfView;
   camera.nearClip = kCamera.nearClip;
   camera.farClip = kCamera.farClip;
+  cameraObject.addComponent<CameraController>();  // after the camera: it widens the authored view
   refs.cameraRig = &rig;
   refs.camera = &cameraObject;
 
@@ -81,4 +84,6 @@ void ViewAuthor::build(engine::Engine& engine, SceneRefs& refs) {
   auto& ambient = scene.create("Ambient Light", &rig).addComponent<engine::Light>(engine::Light::Type::Ambient);
   ambient.color = kLights.sky;
   ambient.groundColor = kLights.ground;
+
+  scene.create("QualitySwitcher").addComponent<QualitySwitcher>();
 }

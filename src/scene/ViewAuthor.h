@@ -1,5 +1,5 @@
 // The view of the scene: the camera rig that follows the ball down, the camera on it with its
-// screen adjustment, the lights, the two-colour backdrop behind everything and the quality test.
+// screen adjustment, the lights, the two-colour backdrop behind everything and the first-start quality test.
 #pragma once
 
 #include "scene/SceneRefs.h"
