@@ -91,8 +91,19 @@ void GameSession::onNative(const ScriptCommand& c) {
 engine::Json GameSession::snapshot() const {
   const GlobalDataCenter& data = GlobalDataCenter::Instance();
   engine::Json j{{"level", data.level()}, {"scores", data.scores()}, {"bestScores", data.bestScores()}};
-  for (const auto& [key, provider] : m_refs.snapshot) {
-    j[key] = provider();
+  // The subsystems' keys in a fixed order, whatever order their authors added them in.
+  static const char* const kOrder[] = {"flow", "ball", "fire", "column", "hud", "screens"};
+  for (const char* key : kOrder) {
+    for (const auto& [name, provider] : m_refs.snapshot) {
+      if (name == key) {
+        j[name] = provider();
+      }
+    }
+  }
+  for (const auto& [name, provider] : m_refs.snapshot) {
+    if (!j.contains(name)) {
+      j[name] = provider();
+    }
   }
   j["store"] = engine::Json{{"curr_level", data.level()}, {"scores", data.scores()}};
   return j;

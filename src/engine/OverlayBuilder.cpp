@@ -8,6 +8,7 @@
 #include "engine/UIElement.h"
 
 #include <algorithm>
+#include <string_view>
 #include <cmath>
 
 namespace engine {
@@ -100,19 +101,31 @@ void OverlayBuilder::addText(const Text& text, const Vec2& min, const Vec2& max,
     return;
   }
   const float size = text.fontSize > 0.0f ? text.fontSize * screenHeight / kReferenceHeight : (max.y - min.y) * 0.8f;
-  float width = 0.0f;
-  const auto glyphs = font.layout(text.text, size, width);
-  float x = min.x;
-  if (text.alignment == Text::Alignment::Center) {
-    x = (min.x + max.x - width) * 0.5f;
-  } else if (text.alignment == Text::Alignment::Right) {
-    x = max.x - width;
+  // Lines ("\n" apart) are stacked and the block is centred up and down, capitals on each line.
+  std::vector<std::string_view> lines;
+  std::string_view rest = text.text;
+  for (auto nl = rest.find('\n'); nl != std::string_view::npos; nl = rest.find('\n')) {
+    lines.push_back(rest.substr(0, nl));
+    rest.remove_prefix(nl + 1);
   }
-  // Capitals centred up and down in the rectangle.
-  const float baseline = (min.y + max.y) * 0.5f + font.capHeight(size) * 0.5f;
-  for (const FontAtlas::Glyph& g : glyphs) {
-    out.push_back(OverlayQuad::rect({x + g.min.x, baseline + g.min.y}, {x + g.max.x, baseline + g.max.y}, g.uvMin,
-                                    g.uvMax, text.color, font.texture()));
+  lines.push_back(rest);
+  const float lineStep = size * 1.2f;
+  float baseline = (min.y + max.y) * 0.5f + font.capHeight(size) * 0.5f -
+                   lineStep * static_cast<float>(lines.size() - 1) * 0.5f;
+  for (const std::string_view line : lines) {
+    float width = 0.0f;
+    const auto glyphs = font.layout(line, size, width);
+    float x = min.x;
+    if (text.alignment == Text::Alignment::Center) {
+      x = (min.x + max.x - width) * 0.5f;
+    } else if (text.alignment == Text::Alignment::Right) {
+      x = max.x - width;
+    }
+    for (const FontAtlas::Glyph& g : glyphs) {
+      out.push_back(OverlayQuad::rect({x + g.min.x, baseline + g.min.y}, {x + g.max.x, baseline + g.max.y}, g.uvMin,
+                                      g.uvMax, text.color, font.texture()));
+    }
+    baseline += lineStep;
   }
 }
 

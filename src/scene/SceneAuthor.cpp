@@ -62,6 +62,9 @@ SceneRefs SceneAuthor::build(engine::Engine& engine) {
   refs.game->MLevelController = refs.level;
   refs.game->MBg = refs.background;
   refs.game->ponterEventHandler = refs.relay;
+  if (refs.ui != nullptr) {
+    refs.ui->MGameController = refs.game;
+  }
   refs.gameObject->setActive(true);
   GameController* game = refs.game;
   refs.snapshot.insert(refs.snapshot.begin(), {"flow", [game] { return game->Snapshot(); }});

@@ -2,6 +2,7 @@
 // them is being built: until then no placement is ever loaded and nothing is shown.)
 #pragma once
 
+#include "services/ShareType.h"
 #include "state/Singleton.h"
 
 class SDKUtil : public Singleton<SDKUtil> {
@@ -14,4 +15,6 @@ class SDKUtil : public Singleton<SDKUtil> {
     return false;
   }
   void ADShow(int id) { (void)id; }
+  void RemoveBanner() {}
+  void ShareFaceBook(ShareType type) { (void)type; }
 };

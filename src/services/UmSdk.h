@@ -14,4 +14,6 @@ class UmSdk : public Singleton<UmSdk> {
   void GetEnterADS() {}
   void PlayEnterADS() {}
   void VideoPos(std::string_view pos) { (void)pos; }
+  void PlayerShare(std::string_view where) { (void)where; }
+  void Death(std::string_view how) { (void)how; }
 };

@@ -1,19 +1,42 @@
-// The heads-up display. (Operations the game flow calls; the display itself is being built.)
+// The heads-up display: level numbers at the ends of the progress bar, the score, the fire ring
+// that eases towards the fire meter, and the warning shown while fire mode is about to end.
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Json.h"
 #include "engine/Math.h"
+
+namespace engine {
+class Image;
+class Text;
+}
 
 class UISettingView : public engine::ComponentOf<UISettingView> {
  public:
-  virtual void UpdateUI(float progress, int scores) {
-    (void)progress;
-    (void)scores;
-  }
-  virtual void ShowFireBar(bool show, const engine::Color& color) {
-    (void)show;
-    (void)color;
-  }
-  virtual void ShowWarningFire(bool show) { (void)show; }
-  virtual void UpdateFireBar(float progress) { (void)progress; }
+  // -- Set by the scene author.
+  engine::SceneObject* m_core = nullptr;   ///< Holder of the images SetColor tints.
+  engine::Text* m_txtNumL = nullptr;       ///< The current level.
+  engine::Text* m_txtNumR = nullptr;       ///< The next level.
+  engine::Image* m_imgBar = nullptr;       ///< Level progress, by its fill amount.
+  engine::Text* m_txtScore = nullptr;
+  engine::SceneObject* m_objWarning = nullptr;   ///< Fire-ending warning; shown when active.
+  engine::SceneObject* m_circleBar = nullptr;    ///< The fire ring; shown when active.
+  engine::Image* m_imgCircleBar = nullptr;
+  float m_targetCircleAmount = 0.0f;  ///< The fill the ring eases towards.
+
+  virtual void UpdateUI(float progress, int scores);
+  virtual void ShowFireBar(bool show, const engine::Color& color);
+  virtual void UpdateFireBar(float progress) { m_targetCircleAmount = progress; }
+  virtual void ShowWarningFire(bool show);
+  /// Tints the images directly under m_core, keeping each image's own alpha.
+  void SetColor(const engine::Color& c);
+
+  /// The "hud" object of the state snapshot.
+  engine::Json Snapshot() const;
+
+  void remapReferences(const engine::CloneMap& map) override;
+
+ protected:
+  void start() override;
+  void fixedUpdate() override;
 };

@@ -1,0 +1,206 @@
+// The interface as authored: the heads-up display, the game-over offer, the level-complete
+// screen and the hub's routing between attempts, on the scene the game runs with.
+#include "engine/Button.h"
+#include "engine/Engine.h"
+#include "engine/Image.h"
+#include "engine/Text.h"
+#include "flow/GameController.h"
+#include "scene/SceneAuthor.h"
+#include "state/GlobalDataCenter.h"
+#include "ui/UIController.h"
+#include "ui/UIGameFailView.h"
+#include "ui/UIGameWinView.h"
+#include "ui/UISettingView.h"
+#include "ui/UIStartMenuView.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+class Screens : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    refs = SceneAuthor::build(e);
+    ui = refs.ui;
+    hud = ui->MUiSettingView;
+    fail = ui->MUiGameFailView;
+    win = ui->MUiGameWinView;
+    menu = ui->MMainMenuView;
+    e.frame(kFrame);
+  }
+  void run(double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5); ++i) {
+      e.frame(kFrame);
+    }
+  }
+  engine::SceneObject& control(engine::Component& screen, const char* name) {
+    engine::SceneObject* o = screen.object().find(name);
+    return o != nullptr ? *o : *screen.object().find(std::string("Continue/") + name);
+  }
+
+  engine::Engine e;
+  SceneRefs refs;
+  UIController* ui = nullptr;
+  UISettingView* hud = nullptr;
+  UIGameFailView* fail = nullptr;
+  UIGameWinView* win = nullptr;
+  UIStartMenuView* menu = nullptr;
+};
+
+TEST_F(Screens, StartMenuIsShownAtStartOverThePlayField) {
+  EXPECT_TRUE(menu->IsVisible());
+  EXPECT_FALSE(fail->IsVisible());
+  EXPECT_FALSE(win->IsVisible());
+  const auto screens = ui->ScreensSnapshot();
+  EXPECT_TRUE(screens["StartMenu"].get<bool>());
+  EXPECT_FALSE(screens["GameOver"].get<bool>());
+}
+
+TEST_F(Screens, HudShowsLevelsProgressAndScore) {
+  GlobalDataCenter::Instance().setLevel(7);
+  hud->UpdateUI(0.25f, 12);
+  EXPECT_EQ(hud->m_txtNumL->text, "7");
+  EXPECT_EQ(hud->m_txtNumR->text, "8");
+  EXPECT_FLOAT_EQ(hud->m_imgBar->fillAmount, 0.25f);
+  EXPECT_EQ(hud->m_txtScore->text, "12");
+  GlobalDataCenter::Instance().setLevel(1);
+}
+
+// The ring on its own, away from the game flow that feeds it every frame.
+TEST(HudFireRing, ShowsEmptyAndEasesHalfwayEachFixedStep) {
+  engine::Engine e;
+  auto& root = e.scene().create("HUD");
+  auto& hud = root.addComponent<UISettingView>();
+  hud.m_circleBar = &e.scene().create("Ring", &root);
+  hud.m_imgCircleBar = &hud.m_circleBar->addComponent<engine::Image>();
+  hud.m_circleBar->setActive(false);
+  e.frame(0.02);  // start-up, with the first fixed step
+  hud.ShowFireBar(true, engine::Color::red());
+  EXPECT_TRUE(hud.m_circleBar->activeSelf());
+  EXPECT_EQ(hud.m_imgCircleBar->color, (engine::Color{1.0f, 0.0f, 0.0f, 0.85f}));
+  EXPECT_FLOAT_EQ(hud.m_imgCircleBar->fillAmount, 0.0f);
+  hud.UpdateFireBar(1.0f);
+  std::vector<float> fills;
+  for (int step = 0; step < 3; ++step) {
+    e.frame(0.02);  // one fixed step each
+    fills.push_back(hud.m_imgCircleBar->fillAmount);
+  }
+  EXPECT_NEAR(fills[0], 0.5f, 1e-5f);
+  EXPECT_NEAR(fills[1], 0.75f, 1e-5f);
+  EXPECT_NEAR(fills[2], 0.875f, 1e-5f);
+  hud.ShowFireBar(true, engine::Color::white());  // only recolours a visible ring
+  EXPECT_NEAR(hud.m_imgCircleBar->fillAmount, 0.875f, 1e-5f);
+  EXPECT_EQ(hud.m_imgCircleBar->color, (engine::Color{1.0f, 1.0f, 1.0f, 0.85f}));
+  hud.ShowFireBar(false, engine::Color::white());
+  EXPECT_FALSE(hud.m_circleBar->activeSelf());
+  EXPECT_FLOAT_EQ(hud.m_imgCircleBar->fillAmount, 0.0f);
+  EXPECT_FLOAT_EQ(hud.m_targetCircleAmount, 0.0f);
+}
+
+TEST_F(Screens, HudTintKeepsEachImagesAlpha) {
+  auto* back = hud->m_core->find("BarBack")->getComponent<engine::Image>();
+  back->color.a = 0.5f;
+  hud->SetColor({0.0f, 1.0f, 0.0f, 1.0f});
+  EXPECT_EQ(back->color, (engine::Color{0.0f, 1.0f, 0.0f, 0.5f}));
+}
+
+TEST_F(Screens, GameOverWithoutContinueShowsRestartAndNoThanksLater) {
+  fail->Show(false, 5);
+  EXPECT_TRUE(fail->m_restart->activeSelf());
+  EXPECT_FALSE(fail->m_continue->activeSelf());
+  EXPECT_FALSE(fail->m_noThanks->activeSelf());
+  run(1.3);
+  EXPECT_FALSE(fail->m_noThanks->activeSelf());
+  run(0.2);
+  EXPECT_TRUE(fail->m_noThanks->activeSelf());
+  EXPECT_EQ(fail->m_txtScores->text, "5");  // counted up within 0.4 s
+}
+
+TEST_F(Screens, WithoutAVideoOnlyTheFourthOfferIsMadeAsAShare) {
+  for (int crash = 1; crash <= 4; ++crash) {
+    fail->Show(true, 3);
+    const bool share = crash == 4;
+    EXPECT_EQ(fail->m_continue->activeSelf(), share) << "crash " << crash;
+    EXPECT_EQ(fail->m_restart->activeSelf(), !share) << "crash " << crash;
+  }
+  EXPECT_TRUE(fail->ShareContinueBtn->object().activeSelf());
+  EXPECT_FALSE(fail->videoContinueBtn->object().activeSelf());
+  EXPECT_EQ(fail->ShowContinueCount, 0);
+  // The countdown reads 6 at once and 0 in its last second; at 6.5 s the restart replaces it.
+  e.frame(kFrame);
+  EXPECT_EQ(fail->ShareTime->text, "6");
+  run(5.9);
+  EXPECT_EQ(fail->ShareTime->text, "0");
+  EXPECT_TRUE(fail->m_continue->activeSelf());
+  run(0.7);
+  EXPECT_FALSE(fail->m_continue->activeSelf());
+  EXPECT_TRUE(fail->m_restart->activeSelf());
+  EXPECT_FLOAT_EQ(fail->m_timeShow, -1.0f);
+}
+
+TEST_F(Screens, LevelCompleteNamesTheLevelAndSharesFromLevelFive) {
+  GlobalDataCenter& data = GlobalDataCenter::Instance();
+  data.setLevel(4);
+  win->Show(4);
+  EXPECT_EQ(win->m_txtComplete->text, "Level4\nCOMPLETED!");
+  EXPECT_FALSE(win->Share->activeSelf());
+  data.setLevel(5);
+  win->Show(5);
+  EXPECT_TRUE(win->Share->activeSelf());
+  win->onClickInstagram();
+  EXPECT_FALSE(win->Share->activeSelf());
+  data.setLevel(1);
+}
+
+TEST_F(Screens, RestartKeepsTheLevelAndNextRaisesIt) {
+  GlobalDataCenter& data = GlobalDataCenter::Instance();
+  data.setLevel(2);
+  data.setScores(9);
+  ui->onClickRestart();
+  EXPECT_EQ(data.level(), 2);
+  EXPECT_EQ(hud->m_txtScore->text, "0");
+  EXPECT_TRUE(menu->IsVisible());
+  win->Show(2);
+  ui->onClickNext();
+  EXPECT_EQ(data.level(), 3);
+  EXPECT_FALSE(win->IsVisible());
+  EXPECT_EQ(hud->m_txtScore->text, "9");  // the score carries over
+  EXPECT_EQ(hud->m_txtNumL->text, "3");
+  data.setLevel(1);
+  data.setScores(0);
+}
+
+TEST_F(Screens, ContinueToGameHidesTheGameOverScreenWithoutTheMenu) {
+  menu->Hide();
+  fail->Show(true, 1);
+  ui->ContinueToGame();
+  EXPECT_FALSE(fail->IsVisible());
+  EXPECT_FALSE(menu->IsVisible());
+  EXPECT_EQ(fail->ShowContinueCount, 0);
+  EXPECT_TRUE(refs.game->continued());
+}
+
+TEST_F(Screens, DebugLabelHoldsAtMostThirtyFiveLines) {
+  engine::Text* label = ui->m_txtDebug;
+  label->text.clear();
+  ui->m_txtDebugLines = 0;
+  for (int i = 1; i <= 35; ++i) {
+    ui->DebugOut("line " + std::to_string(i));
+  }
+  EXPECT_EQ(std::count(label->text.begin(), label->text.end(), '\n'), 35);
+  ui->DebugOut("line 36");
+  EXPECT_EQ(label->text, "line 36\n");
+}
+
+TEST_F(Screens, SettingsPanelClosesWheneverTheMenuShows) {
+  menu->onClickSettings();
+  EXPECT_TRUE(menu->m_settings->activeSelf());
+  menu->Show(true);
+  EXPECT_FALSE(menu->m_settings->activeSelf());
+}
+
+}  // namespace
