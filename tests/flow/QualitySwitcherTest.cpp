@@ -24,8 +24,10 @@ class QualityTest : public ::testing::Test {
   void SetUp() override {
     e.scene().create("UI").addComponent<UIController>();
     e.trace().setSink([this](std::string_view ev, const engine::Json& fields) {
-      if (ev == "debug") {
-        lines.push_back(fields.at("text").get<std::string>());
+      // The hub's own start-up lines ("FIRST launch: ...", "INIT ADS ...") are not the switcher's.
+      const auto text = fields.value("text", std::string());
+      if (ev == "debug" && text.rfind("FIRST launch", 0) != 0 && text.rfind("INIT ADS", 0) != 0) {
+        lines.push_back(text);
       }
     });
     startLevel = e.graphics().qualityLevel();
