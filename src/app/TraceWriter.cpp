@@ -3,6 +3,8 @@
 
 #include "engine/Engine.h"
 
+#include <cmath>
+
 namespace app {
 
 bool TraceWriter::open(const std::string& target, std::string& error) {
@@ -40,7 +42,9 @@ void TraceWriter::write(const engine::Engine& engine, std::string_view ev, const
     return;
   }
   m_writing = true;
-  engine::Json line{{"t", engine.time().timeAsDouble()}, {"f", engine.time().frameCount()}, {"ev", ev}};
+  // Microseconds are plenty and keep sums of 1/60 s readable (60.0, not 59.999999999997875).
+  const double t = std::round(engine.time().timeAsDouble() * 1e6) / 1e6;
+  engine::Json line{{"t", t}, {"f", engine.time().frameCount()}, {"ev", ev}};
   for (const auto& [key, value] : fields.items()) {
     line[key] = value;
   }
