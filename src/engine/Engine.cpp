@@ -22,6 +22,8 @@ Engine::Engine(EngineConfig config)
 }
 
 Engine::~Engine() {
+  // The run is over: tearing the scene down is not part of its trace.
+  m_trace.setSink({});
   // The scene goes first so that components' onDestroy() still finds every system and the store.
   m_scene.reset();
   m_systems.clear();
