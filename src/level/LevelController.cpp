@@ -1,8 +1,12 @@
-// The level builder: sector plan and column assembly.
+// The level builder: sector plan, column assembly and the column's snapshot.
 #include "level/LevelController.h"
 
 #include "engine/Engine.h"
 #include "engine/Random.h"
+#include "flow/GameController.h"
+#include "obstacles/Enemy.h"
+#include "obstacles/EnemyCollision.h"
+#include "obstacles/FinishPark.h"
 
 #include <algorithm>
 #include <cassert>
@@ -97,4 +101,224 @@ float LevelController::GetScale(int i, int count, int level) const {
   const float phi = wave.range(0.0f, engine::kPi);
   const float along = count != 0 ? static_cast<float>(i) / static_cast<float>(count) : 0.0f;
   return 1.0f - 0.1f * std::sin(phi + along * engine::kPi * f);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Column assembly
+
+int LevelController::Build(int iLevel, const EnemySkinColor& skin, engine::SceneObject* shape) {
+  m_currShape = shape;
+  Clear();
+  const EnemyConfig cfg = GetSettings(iLevel);
+  if (m_objCore == nullptr) {
+    engine().log().error("level: no column core to build level {} under", iLevel);
+    return cfg.length;
+  }
+  engine::Random& random = engine().random();
+
+  engine::Vec3 last{0.0f};
+  if (cfg.startEmpty > 0) {
+    last = BuildSector(0, cfg.startEmpty, cfg.length, iLevel, 0, skin.colObj1, skin.colObj2, skin.colWall);
+  }
+  int s = cfg.startEmpty;
+  while (s < cfg.length) {
+    const int n = std::min(random.range(0, cfg.sectorLenRandom), cfg.length - s);
+    if (n > 0) {
+      last = BuildSector(s, n, cfg.length, iLevel, cfg.fillMain, skin.colObj1, skin.colObj2, skin.colWall);
+    }
+    const int m = std::min(random.range(cfg.sectorLenMin, cfg.sectorLenMax), cfg.length - s - n);
+    if (m > 0) {
+      last = BuildSector(s + n, m, cfg.length, iLevel, cfg.sectorFill, skin.colObj1, skin.colObj2, skin.colWall);
+    }
+    if (n + m <= 0) {
+      // A record whose runs can all come out empty (sectorLenMax <= 1) would never finish.
+      engine().log().error("level: record of level {} gives empty runs; the column stops at {} figures", iLevel, s);
+      break;
+    }
+    s += n + m;
+  }
+
+  CreateFinish(last + engine::Vec3{0.0f, -m_offset, 0.0f}, engine::lerp(engine::Color::white(), skin.colBall, 0.4f));
+
+  if (m_objCylinder != nullptr) {
+    const float h = m_offset * static_cast<float>(cfg.length + 4);
+    m_objCylinder->setLocalScale({1.0f, h / 2.0f, 1.0f});
+    m_objCylinder->setLocalPosition({0.0f, 3.0f * m_offset - h / 2.0f, 0.0f});
+  }
+  return cfg.length;
+}
+
+engine::Vec3 LevelController::BuildSector(int i, int len, int fullLen, int levelNum, int fill, const engine::Color& c1,
+                                          const engine::Color& c2, const engine::Color& cW) {
+  const engine::SceneObject* shape = m_currShape != nullptr ? m_currShape : m_prefBrick;
+  const Enemy* shapeFigure = shape != nullptr ? shape->getComponent<Enemy>() : nullptr;
+  const int count = shapeFigure != nullptr ? shapeFigure->m_numParts : 0;
+  FillArrayWall(m_mask, count, fill, static_cast<float>(i) / static_cast<float>(fullLen));
+
+  engine::Random& random = engine().random();
+  const int t = random.range(0, 3);
+  const GameController* game = GameController::Instance();
+  const bool keepTemplateScale = game != nullptr && game->IsGameOver;
+  const float colourSpan = static_cast<float>(std::max(fullLen - 1, 1));
+
+  engine::Vec3 last{0.0f};
+  for (int j = 0; j < len; ++j) {
+    const int k = i + j;
+    const engine::Color col = engine::lerp(c1, c2, static_cast<float>(k) / colourSpan);
+    Enemy* fig = CreateFigure({0.0f, -static_cast<float>(k) * m_offset, 0.0f}, static_cast<float>(k) * m_rotateStep);
+    if (fig == nullptr) {
+      continue;
+    }
+    const bool masked = t == 0 ? random.range(0, 100) < 60 : j % t == 0;
+    if (masked) {
+      fig->m_c1 = col;
+      fig->m_c2 = cW;
+      fig->SetWallLay(m_mask);
+    } else {
+      fig->SetWallColor(col, cW);
+    }
+    engine::SceneObject& o = fig->object();
+    last = o.localPosition();
+    o.setActive(k < kActiveFigures);
+    if (!keepTemplateScale) {
+      o.setLocalScale(engine::Vec3{GetScale(k, fullLen, levelNum)});
+    }
+    fig->MergeMesh(&o);
+
+    BuiltFigure record;
+    record.k = k;
+    record.figure = fig;
+    record.pos = last;
+    record.scale = o.localScale().x;
+    record.rot = static_cast<float>(k) * m_rotateStep;
+    record.parts = static_cast<int>(fig->m_parts.size());
+    record.walls = WallsOf(*fig);
+    m_built.push_back(std::move(record));
+  }
+  return last;
+}
+
+Enemy* LevelController::CreateFigure(const engine::Vec3& pos, float rotate) {
+  const engine::SceneObject* source = m_prefBrick != nullptr ? m_prefBrick : m_currShape;
+  if (source == nullptr || m_objCore == nullptr) {
+    return nullptr;
+  }
+  // Made hidden: nothing in it is created (no bodies enter the physics) until the builder shows
+  // it, by then in its place.
+  engine::SceneObject& copy = scene().instantiate(*source, m_objCore, false);
+  copy.setLocalPosition(pos);
+  copy.setLocalRotation(glm::angleAxis(rotate, engine::Vec3{0.0f, 1.0f, 0.0f}));
+  return copy.getComponent<Enemy>();
+}
+
+void LevelController::CreateFinish(const engine::Vec3& pos, const engine::Color& col) {
+  if (m_prefFinish == nullptr || m_objCore == nullptr) {
+    return;
+  }
+  engine::SceneObject& copy = scene().instantiate(*m_prefFinish, m_objCore);
+  copy.setLocalPosition(pos);
+  if (auto* finish = copy.getComponent<FinishPark>()) {
+    finish->SetColor(col);
+    m_finish = finish;
+  }
+}
+
+void LevelController::Clear() {
+  m_built.clear();
+  m_finish.reset();
+  if (m_objCore == nullptr) {
+    return;
+  }
+  // Destroying a child takes it out of the core at once.
+  while (m_objCore->childCount() > 0) {
+    scene().destroy(*m_objCore->child(m_objCore->childCount() - 1));
+  }
+}
+
+engine::Vec3 LevelController::TopFigurePos() const {
+  if (m_objCore == nullptr) {
+    return engine::Vec3{0.0f};
+  }
+  for (std::size_t i = 0; i < m_objCore->childCount(); ++i) {
+    const engine::SceneObject* child = m_objCore->child(i);
+    if (child->activeSelf() && child->childCount() > 0) {
+      return child->position();
+    }
+  }
+  return engine::Vec3{0.0f};
+}
+
+void LevelController::UpdateVisible() {
+  if (m_objCore == nullptr) {
+    return;
+  }
+  for (std::size_t i = 0; i < m_objCore->childCount(); ++i) {
+    engine::SceneObject* child = m_objCore->child(i);
+    if (!child->activeSelf()) {
+      child->setActive(true);
+      return;
+    }
+  }
+}
+
+std::string LevelController::WallsOf(const Enemy& figure) {
+  std::string walls;
+  walls.reserve(figure.m_parts.size());
+  for (const EnemyCollision* part : figure.m_parts) {
+    walls.push_back(part->isBoss ? '1' : '0');
+  }
+  return walls;
+}
+
+namespace {
+
+/// Snapshot numbers rounded to 1e-4, so that a float's binary noise does not reach the trace.
+double rounded(float v) { return std::round(static_cast<double>(v) * 1e4) / 1e4 + 0.0; }
+engine::Json vec(const engine::Vec3& v) { return engine::Json::array({rounded(v.x), rounded(v.y), rounded(v.z)}); }
+
+/// The turn about the vertical axis, radians in [0, 2 pi).
+float yawOf(const engine::Quat& q) {
+  float yaw = 2.0f * std::atan2(q.y, q.w);
+  const float full = 2.0f * engine::kPi;
+  yaw = std::fmod(yaw, full);
+  return yaw < 0.0f ? yaw + full : yaw;
+}
+
+}  // namespace
+
+engine::Json LevelController::Snapshot() const {
+  engine::Json figures = engine::Json::array();
+  for (const BuiltFigure& b : m_built) {
+    const Enemy* fig = b.figure.get();
+    if (fig != nullptr) {
+      const engine::SceneObject& o = fig->object();
+      figures.push_back({{"k", b.k},
+                         {"active", o.activeSelf()},
+                         {"dead", fig->IsDeath()},
+                         {"pos", vec(o.localPosition())},
+                         {"scale", rounded(o.localScale().x)},
+                         {"rot", rounded(yawOf(o.localRotation()))},
+                         {"parts", static_cast<int>(fig->m_parts.size())},
+                         {"walls", WallsOf(*fig)}});
+    } else {
+      // Gone after its smash (or with its column): reported as it was built.
+      figures.push_back({{"k", b.k},
+                         {"active", false},
+                         {"dead", true},
+                         {"pos", vec(b.pos)},
+                         {"scale", rounded(b.scale)},
+                         {"rot", rounded(std::fmod(b.rot, 2.0f * engine::kPi))},
+                         {"parts", b.parts},
+                         {"walls", b.walls}});
+    }
+  }
+  engine::Json pole = engine::Json::object();
+  if (m_objCylinder != nullptr) {
+    pole = {{"scale", vec(m_objCylinder->localScale())}, {"pos", vec(m_objCylinder->localPosition())}};
+  }
+  engine::Json finish = engine::Json::object();
+  if (const FinishPark* f = m_finish.get()) {
+    finish = {{"pos", vec(f->object().localPosition())}, {"done", f->Finished()}};
+  }
+  return {{"figures", std::move(figures)}, {"pole", std::move(pole)}, {"finish", std::move(finish)}};
 }

@@ -1,14 +1,20 @@
 // The level builder: turns a level number into a column of figures with its finish platform and
 // pole, following the sector plan (which record governs a level, where the walls go, how large each
-// figure is).
+// figure is), and keeps the top 30 figures active, revealing one more per smash.
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Handle.h"
+#include "engine/Json.h"
 #include "engine/Math.h"
 #include "level/EnemyConfig.h"
 #include "level/EnemySkinColor.h"
 
+#include <string>
 #include <vector>
+
+class Enemy;
+class FinishPark;
 
 class LevelController : public engine::ComponentOf<LevelController> {
  public:
@@ -40,18 +46,63 @@ class LevelController : public engine::ComponentOf<LevelController> {
   /// by the level number, in [0.9, 1.1]. Its draws come from a generator of their own.
   float GetScale(int i, int count, int level) const;
 
-  // -- Column assembly (being built on the obstacle figures; until then no column is placed)
+  // -- Column assembly
 
-  /// Builds level `iLevel` with palette `skin` and figure template `shape`; answers the number of
-  /// figures placed.
-  virtual int Build(int iLevel, const EnemySkinColor& skin, engine::SceneObject* shape) {
-    (void)iLevel;
-    (void)skin;
-    (void)shape;
-    return 0;
-  }
-  /// Position of the top figure still standing; the zero vector when none stands.
-  virtual engine::Vec3 TopFigurePos() const { return engine::Vec3{0.0f}; }
-  /// Shows the next hidden figure.
-  virtual void UpdateVisible() {}
+  /// If set, every figure is copied from it instead of from the level's shape.
+  engine::SceneObject* m_prefBrick = nullptr;
+  /// The finish platform template (carries FinishPark).
+  engine::SceneObject* m_prefFinish = nullptr;
+  /// The central pole, a mesh two units tall centred on its origin; sized and placed by each build.
+  /// Not a child of the core (a build clears the core).
+  engine::SceneObject* m_objCylinder = nullptr;
+  /// The column core: parent of every figure and of the finish platform, in build order.
+  engine::SceneObject* m_objCore = nullptr;
+  /// Vertical distance between consecutive figures, in the core's local units.
+  float m_offset = 0.28f;
+  /// Turn between consecutive figures about the vertical axis, radians.
+  float m_rotateStep = 2.0f;
+  /// The shape template of the current build.
+  engine::SceneObject* m_currShape = nullptr;
+  /// Figures standing active after a build; each smash reveals one more.
+  static constexpr int kActiveFigures = 30;
+
+  /// Clears the old column and builds level `iLevel` with palette `skin` and figure template
+  /// `shape`; answers the record's length (the figure count the progress bar counts against).
+  virtual int Build(int iLevel, const EnemySkinColor& skin, engine::SceneObject* shape);
+  /// World position of the highest figure still standing (the finish platform once every figure is
+  /// gone), or the zero vector.
+  virtual engine::Vec3 TopFigurePos() const;
+  /// Switches on the first hidden child of the core.
+  virtual void UpdateVisible();
+  /// Destroys every child of the core.
+  void Clear();
+  /// Builds figures i..i+len-1 of a `fullLen` column with wall percentage `fill`, blending the
+  /// breakable colour from c1 (top) to c2 (bottom), walls in cW; answers the last one's local
+  /// position, or zero when none was built.
+  engine::Vec3 BuildSector(int i, int len, int fullLen, int levelNum, int fill, const engine::Color& c1,
+                           const engine::Color& c2, const engine::Color& cW);
+  /// Copies one figure into the core at `pos`, turned `rotate` radians about the vertical axis.
+  Enemy* CreateFigure(const engine::Vec3& pos, float rotate);
+  /// Copies the finish platform into the core at `pos` and tints its top with `col`.
+  void CreateFinish(const engine::Vec3& pos, const engine::Color& col);
+
+  /// The "column" object of the trace's state snapshot: figures (top to bottom, as built, smashed
+  /// ones included), pole and finish, positions local to the core.
+  engine::Json Snapshot() const;
+
+ private:
+  /// What the snapshot reports of a figure once it is gone.
+  struct BuiltFigure {
+    int k = 0;
+    engine::Handle<Enemy> figure;
+    engine::Vec3 pos{0.0f};
+    float scale = 1.0f;
+    float rot = 0.0f;
+    int parts = 0;
+    std::string walls;
+  };
+  static std::string WallsOf(const Enemy& figure);
+
+  std::vector<BuiltFigure> m_built;
+  engine::Handle<FinishPark> m_finish;
 };

@@ -15,6 +15,7 @@
 #include "level/EnemySkinController.h"
 #include "level/LevelController.h"
 #include "scene/BallAuthor.h"
+#include "scene/LevelAuthor.h"
 #include "scene/SoundAuthor.h"
 #include "scene/UiAuthor.h"
 #include "scene/ViewAuthor.h"
@@ -28,6 +29,7 @@ SceneRefs SceneAuthor::build(engine::Engine& engine) {
   SoundAuthor::build(engine, refs);
   ViewAuthor::build(engine, refs);
   BallAuthor::build(engine, refs);
+  LevelAuthor::build(engine, refs);
 
   // Stand-ins until each subsystem authors its own objects: a camera rig, a ball, the level
   // builder and the catalogues, so the game flow runs end to end.

@@ -1,0 +1,6 @@
+// Self-removal timer.
+#include "obstacles/DestroyEnemy.h"
+
+#include "engine/Scene.h"
+
+void DestroyEnemy::start() { scene().destroy(object(), kLifetime); }

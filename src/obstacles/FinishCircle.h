@@ -1,0 +1,6 @@
+// A marker on the finish platform's decoration; it reacts to nothing that enters it.
+#pragma once
+
+#include "engine/Component.h"
+
+class FinishCircle : public engine::ComponentOf<FinishCircle> {};

@@ -1,0 +1,110 @@
+// The column's meshes from ring sectors, cylinders and boxes: the cross-section styles of the
+// shape catalogue, the finish platform and the pole.
+#include "scene/ColumnMeshBuilder.h"
+
+#include "engine/MeshFactory.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+using engine::MeshFactory;
+using engine::MeshInstance;
+
+/// A ring sector whose top face lies at `top`.
+MeshInstance band(const std::string& name, float inner, float outer, float height, float top, float startDeg,
+                  float sweepDeg, int segments, float bevel) {
+  MeshInstance m;
+  m.mesh = engine::share(MeshFactory::ringSector(name, inner, outer, height, startDeg, sweepDeg, segments, bevel));
+  m.transform = glm::translate(engine::Mat4{1.0f}, engine::Vec3{0.0f, top - height * 0.5f, 0.0f});
+  return m;
+}
+
+}  // namespace
+
+float ColumnMeshBuilder::sweepFor(const FigureShape& shape) {
+  return 360.0f / static_cast<float>(std::max(shape.parts, 1)) - shape.gapDeg;
+}
+
+int ColumnMeshBuilder::segmentsFor(const FigureShape& shape) {
+  return std::clamp(static_cast<int>(std::lround(sweepFor(shape) / 15.0f)), 2, 6);
+}
+
+engine::MeshPtr ColumnMeshBuilder::part(const FigureShape& shape) {
+  using P = FigureShape::Profile;
+  const float sweep = sweepFor(shape);
+  const float start = -sweep * 0.5f;
+  const int n = segmentsFor(shape);
+  const float top = kPartTop;
+  const float h = shape.height;
+  std::vector<MeshInstance> pieces;
+  switch (shape.profile) {
+    case P::Slab:
+      pieces.push_back(band("slab", shape.inner, shape.outer, h, top, start, sweep, n, shape.bevel));
+      break;
+    case P::Lipped:
+      pieces.push_back(band("slab", shape.inner, shape.outer, h, top, start, sweep, n, shape.bevel));
+      pieces.push_back(band("lip", shape.inner, shape.inner + 0.12f, 0.05f, top + 0.05f, start, sweep, n, 0.0f));
+      break;
+    case P::Grooved: {
+      // The groove runs between the pole and the ball's line, so the ball lands on flat ground.
+      const float groove = 0.75f;
+      const float half = 0.03f;
+      pieces.push_back(band("inner", shape.inner, groove - half, h, top, start, sweep, n, 0.0f));
+      pieces.push_back(band("groove", groove - half, groove + half, h * 0.6f, top - h * 0.4f, start, sweep, n, 0.0f));
+      pieces.push_back(band("outer", groove + half, shape.outer, h, top, start, sweep, n, shape.bevel));
+      break;
+    }
+    case P::Terraced: {
+      const float step = 0.72f;
+      pieces.push_back(band("inner", shape.inner, step, h * 0.75f, top - 0.035f, start, sweep, n, 0.0f));
+      pieces.push_back(band("outer", step, shape.outer, h, top, start, sweep, n, 0.02f));
+      break;
+    }
+  }
+  return engine::combineMeshes(pieces, shape.name + " part");
+}
+
+engine::MeshPtr ColumnMeshBuilder::partHull(const FigureShape& shape) {
+  const float sweep = sweepFor(shape);
+  std::vector<MeshInstance> slab{band("hull", shape.inner, shape.outer, shape.height, kPartTop, -sweep * 0.5f, sweep, 3, 0.0f)};
+  return engine::combineMeshes(slab, shape.name + " hull");
+}
+
+engine::MeshPtr ColumnMeshBuilder::finishBody() {
+  // The top face stays below the top surface piece, which covers it.
+  std::vector<MeshInstance> body{
+      band("finish body", kFinishInner, kFinishOuter, kFinishHeight, kPartTop - 0.015f, 0.0f, 360.0f, 36, 0.04f)};
+  return engine::combineMeshes(body, "finish body");
+}
+
+engine::MeshPtr ColumnMeshBuilder::finishTop() {
+  std::vector<MeshInstance> top{band("finish top", kFinishInner + 0.02f, kFinishOuter - 0.06f, 0.02f, kPartTop, 0.0f,
+                                     360.0f, 36, 0.0f)};
+  return engine::combineMeshes(top, "finish top");
+}
+
+engine::MeshPtr ColumnMeshBuilder::finishRim() {
+  std::vector<MeshInstance> rim{
+      band("finish rim", kFinishOuter - 0.05f, kFinishOuter + 0.03f, 0.05f, kPartTop - 0.07f, 0.0f, 360.0f, 36, 0.0f)};
+  return engine::combineMeshes(rim, "finish rim");
+}
+
+engine::MeshPtr ColumnMeshBuilder::finishHull() {
+  MeshInstance disc;
+  disc.mesh = engine::share(MeshFactory::cylinder("finish hull", kFinishOuter, kFinishHeight, 16));
+  disc.transform = glm::translate(engine::Mat4{1.0f}, engine::Vec3{0.0f, kPartTop - kFinishHeight * 0.5f, 0.0f});
+  return engine::combineMeshes({disc}, "finish hull");
+}
+
+engine::MeshPtr ColumnMeshBuilder::burstPiece() {
+  return engine::share(MeshFactory::box("burst piece", engine::Vec3{0.09f, 0.09f, 0.09f}));
+}
+
+engine::MeshPtr ColumnMeshBuilder::pole() {
+  return engine::share(MeshFactory::cylinder("pole", kPoleRadius, 2.0f, 24));
+}

@@ -1,0 +1,39 @@
+// Meshes of the column: a figure's first part (drawn and for its collider), the finish platform's
+// pieces and the pole. All made here from the engine's primitive shapes.
+#pragma once
+
+#include "engine/Mesh.h"
+#include "scene/FigureShapeCatalog.h"
+
+class ColumnMeshBuilder {
+ public:
+  /// Height of a part's top face below its figure's origin. The ball rests with its centre at
+  /// the origin of the figure it bounces on (0.02 lower once it has smashed the one above), so
+  /// with its radius of 0.12 its lowest point stays clear of the figure's top.
+  static constexpr float kPartTop = -0.15f;
+
+  /// The first part of `shape`: centred on the +x axis, its top face at kPartTop.
+  static engine::MeshPtr part(const FigureShape& shape);
+  /// A coarse slab over the same part, for its convex collider.
+  static engine::MeshPtr partHull(const FigureShape& shape);
+  /// Arc segments of one part: about one per 15 degrees, 2..6.
+  static int segmentsFor(const FigureShape& shape);
+  /// The arc one part covers, degrees.
+  static float sweepFor(const FigureShape& shape);
+
+  /// Radii and thickness of the finish platform; its top face lies at kPartTop like a figure's.
+  static constexpr float kFinishInner = 0.42f;
+  static constexpr float kFinishOuter = 1.75f;
+  static constexpr float kFinishHeight = 0.2f;
+  /// The platform's body (the part that wobbles), its top surface, and a disc for its collider.
+  static engine::MeshPtr finishBody();
+  static engine::MeshPtr finishTop();
+  static engine::MeshPtr finishHull();
+  /// A bright rim around the platform's edge.
+  static engine::MeshPtr finishRim();
+  /// One piece of the finish burst.
+  static engine::MeshPtr burstPiece();
+  /// The pole: two units tall, centred on its origin.
+  static constexpr float kPoleRadius = 0.38f;
+  static engine::MeshPtr pole();
+};
