@@ -1,6 +1,7 @@
 // Setting up a run and its two loops.
 #include "app/GameSession.h"
 
+#include "engine/FrameStats.h"
 #include "engine/GlRenderBackend.h"
 #include "engine/PhysicsWorld.h"
 #include "engine/RenderSystem.h"
@@ -151,6 +152,8 @@ int GameSession::runWindowed() {
   std::string error;
   engine::WindowConfig windowConfig;
   windowConfig.msaaSamples = 0;  // the renderer smooths edges itself, as the quality level says
+  windowConfig.vsync = !m_options.uncapped;
+  engine::FrameStats frameStats;
   std::unique_ptr<engine::Window> window = engine::Window::open(windowConfig, error);
   if (!window) {
     std::fprintf(stderr, "tumbleorb: %s\n", error.c_str());
@@ -197,11 +200,12 @@ int GameSession::runWindowed() {
       break;
     }
     window->swap();
+    frameStats.frameShown();
     if (shouldStop()) {
       break;
     }
     // Swaps are not always throttled (no vsync under a virtual display): keep to the target rate.
-    const int fps = e.time().targetFrameRate();
+    const int fps = m_options.uncapped ? 0 : e.time().targetFrameRate();
     if (fps > 0) {
       const double budget = 1.0 / fps;
       const double spent = window->now() - now;
@@ -211,6 +215,10 @@ int GameSession::runWindowed() {
     }
   }
   writeState();
+  if (!m_options.frameStats.empty() && !frameStats.write(m_options.frameStats, error)) {
+    std::fprintf(stderr, "tumbleorb: %s\n", error.c_str());
+    return 1;
+  }
   return 0;
 }
 

@@ -42,6 +42,9 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
   cli.add_flag("--autoplay", o.autoplay, "A bot plays: drives when the way is clear, releases before walls");
   auto* shotOpt = cli.add_option("--screenshot", o.screenshot, "Windowed: write a PNG of the frame at --at S, then exit");
   auto* atOpt = cli.add_option("--at", at, "Seconds of game time for --screenshot")->check(CLI::NonNegativeNumber);
+  cli.add_flag("--uncapped", o.uncapped, "Windowed, for measuring: no vsync and no 60 fps cap");
+  cli.add_option("--frame-stats", o.frameStats,
+                 "Windowed: write the run's frame figures (first frame, frame times, peak memory) as JSON to FILE");
   shotOpt->needs(atOpt);
   atOpt->needs(shotOpt);
 
@@ -84,6 +87,9 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
   };
   if (o.headless && !o.screenshot.empty()) {
     return fail("--screenshot needs a window; drop --headless");
+  }
+  if (o.headless && (o.uncapped || !o.frameStats.empty())) {
+    return fail("--uncapped and --frame-stats measure a window; drop --headless");
   }
   if (o.headless && o.script.empty() && !o.seconds) {
     return fail("--headless needs --script or --seconds to know when to stop");

@@ -23,6 +23,10 @@ struct Options {
   bool autoplay = false;
   std::filesystem::path screenshot;
   std::optional<double> screenshotAt;
+  /// Windowed, for measuring: no vsync and no frame-rate cap.
+  bool uncapped = false;
+  /// Windowed: where to write the run's frame figures (first frame, frame times, peak memory).
+  std::filesystem::path frameStats;
 
   /// The native side in effect: as given, else scripted headless and desktop in a window.
   AdsMode effectiveAds() const { return adsGiven ? ads : (headless ? AdsMode::Scripted : AdsMode::Desktop); }

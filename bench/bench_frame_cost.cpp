@@ -1,0 +1,102 @@
+// The game's frame cost on the display it runs on, side by side with the platform's minimum (a
+// bare SDL2 + OpenGL program in the same window): frames per second during an autoplay run with
+// no frame cap, time from process start to the first frame shown, and peak resident memory.
+// Run it on the machine to measure, e.g. with Mesa's software renderer on two cores:
+//   taskset -c 0,1 xvfb-run -a -s "-screen 0 540x960x24" build/bench/bench_frame_cost
+// TUMBLE_BENCH_SECONDS sets the length of each run (default 20). Each child is limited to the
+// same cores; LP_NUM_THREADS (the software renderer's threads) defaults to 2.
+#include "engine/Trace.h"
+
+#include <benchmark/benchmark.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+std::string runSeconds() {
+  const char* s = std::getenv("TUMBLE_BENCH_SECONDS");
+  return s != nullptr ? s : "20";
+}
+
+/// Runs `args` to its end; answers its frame figures, or an empty object when it failed.
+engine::Json runAndRead(std::vector<std::string> args, const std::filesystem::path& stats) {
+  std::filesystem::remove(stats);
+  std::vector<char*> argv;
+  for (std::string& a : args) {
+    argv.push_back(a.data());
+  }
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+    return engine::Json::object();
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  std::ifstream in(stats);
+  if (!in || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    return engine::Json::object();
+  }
+  return engine::Json::parse(in, nullptr, false);
+}
+
+void report(benchmark::State& state, const engine::Json& figures) {
+  if (!figures.is_object() || !figures.contains("median_fps")) {
+    state.SkipWithError("the run failed (is there a display? run under xvfb-run)");
+    return;
+  }
+  state.counters["median_fps"] = figures["median_fps"].get<double>();
+  state.counters["p99_ms"] = figures["p99_ms"].get<double>();
+  state.counters["first_frame_s"] = figures["first_frame_s"].get<double>();
+  state.counters["peak_rss_mb"] = figures["peak_rss_mb"].get<double>();
+  state.counters["frames"] = figures["frames"].get<double>();
+}
+
+std::filesystem::path scratch(const std::string& name) {
+  const auto dir = std::filesystem::temp_directory_path() / ("tumbleorb-bench-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  return dir / name;
+}
+
+void BM_BareWindow(benchmark::State& state) {
+  engine::Json figures;
+  for (auto _ : state) {
+    figures = runAndRead({TUMBLE_BARE_BINARY, "--seconds", runSeconds(), "--frame-stats", scratch("bare.json").string()},
+                         scratch("bare.json"));
+  }
+  report(state, figures);
+}
+
+void BM_GameAutoplay(benchmark::State& state) {
+  engine::Json figures;
+  for (auto _ : state) {
+    const auto data = scratch("data");
+    std::filesystem::remove_all(data);  // a fresh installation each run
+    figures = runAndRead({TUMBLE_BINARY, "--autoplay", "--uncapped", "--seed", "1", "--ads", "none", "--seconds",
+                          runSeconds(), "--data-dir", data.string(), "--frame-stats", scratch("game.json").string()},
+                         scratch("game.json"));
+  }
+  report(state, figures);
+}
+
+}  // namespace
+
+BENCHMARK(BM_BareWindow)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_GameAutoplay)->Iterations(1)->Unit(benchmark::kSecond);
+
+int main(int argc, char** argv) {
+  setenv("LP_NUM_THREADS", "2", 0);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
