@@ -7,7 +7,6 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 namespace {
@@ -30,15 +29,11 @@ float ColumnMeshBuilder::sweepFor(const FigureShape& shape) {
   return 360.0f / static_cast<float>(std::max(shape.parts, 1)) - shape.gapDeg;
 }
 
-int ColumnMeshBuilder::segmentsFor(const FigureShape& shape) {
-  return std::clamp(static_cast<int>(std::lround(sweepFor(shape) / 15.0f)), 2, 6);
-}
-
 engine::MeshPtr ColumnMeshBuilder::part(const FigureShape& shape) {
   using P = FigureShape::Profile;
   const float sweep = sweepFor(shape);
   const float start = -sweep * 0.5f;
-  const int n = segmentsFor(shape);
+  const int n = std::max(shape.segments, 1);
   const float top = kPartTop;
   const float h = shape.height;
   std::vector<MeshInstance> pieces;
@@ -48,21 +43,24 @@ engine::MeshPtr ColumnMeshBuilder::part(const FigureShape& shape) {
       break;
     case P::Lipped:
       pieces.push_back(band("slab", shape.inner, shape.outer, h, top, start, sweep, n, shape.bevel));
-      pieces.push_back(band("lip", shape.inner, shape.inner + 0.12f, 0.05f, top + 0.05f, start, sweep, n, 0.0f));
+      // Small and next to the pole: half the segments do.
+      pieces.push_back(
+          band("lip", shape.inner, shape.inner + 0.12f, 0.05f, top + 0.05f, start, sweep, std::max(n / 2, 2), 0.0f));
       break;
     case P::Grooved: {
-      // The groove runs between the pole and the ball's line, so the ball lands on flat ground.
+      // Two bands with a narrow cut between them, between the pole and the ball's line, so the
+      // ball lands on flat ground.
       const float groove = 0.75f;
-      const float half = 0.03f;
+      const float half = 0.025f;
       pieces.push_back(band("inner", shape.inner, groove - half, h, top, start, sweep, n, 0.0f));
-      pieces.push_back(band("groove", groove - half, groove + half, h * 0.6f, top - h * 0.4f, start, sweep, n, 0.0f));
       pieces.push_back(band("outer", groove + half, shape.outer, h, top, start, sweep, n, shape.bevel));
       break;
     }
     case P::Terraced: {
       const float step = 0.72f;
-      pieces.push_back(band("inner", shape.inner, step, h * 0.75f, top - 0.035f, start, sweep, n, 0.0f));
-      pieces.push_back(band("outer", step, shape.outer, h, top, start, sweep, n, 0.02f));
+      // The lower inner band is half hidden by the outer one: fewer segments do.
+      pieces.push_back(band("inner", shape.inner, step, h * 0.75f, top - 0.035f, start, sweep, std::max(n - 2, 2), 0.0f));
+      pieces.push_back(band("outer", step, shape.outer, h, top, start, sweep, n, shape.bevel));
       break;
     }
   }

@@ -10,14 +10,12 @@ class ColumnMeshBuilder {
   /// Height of a part's top face below its figure's origin. The ball rests with its centre at
   /// the origin of the figure it bounces on (0.02 lower once it has smashed the one above), so
   /// with its radius of 0.12 its lowest point stays clear of the figure's top.
-  static constexpr float kPartTop = -0.15f;
+  static constexpr float kPartTop = -0.185f;
 
   /// The first part of `shape`: centred on the +x axis, its top face at kPartTop.
   static engine::MeshPtr part(const FigureShape& shape);
   /// A coarse slab over the same part, for its convex collider.
   static engine::MeshPtr partHull(const FigureShape& shape);
-  /// Arc segments of one part: about one per 15 degrees, 2..6.
-  static int segmentsFor(const FigureShape& shape);
   /// The arc one part covers, degrees.
   static float sweepFor(const FigureShape& shape);
 

@@ -1,0 +1,98 @@
+// The authored column data: shapes that play and fit the frame, palettes, sector lists.
+#include "level/EnemyConfig.h"
+#include "scene/ColumnMeshBuilder.h"
+#include "scene/FigureShapeCatalog.h"
+#include "scene/LevelAuthor.h"
+#include "scene/PaletteCatalog.h"
+#include "scene/SectorCatalog.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <tuple>
+
+namespace {
+
+constexpr float kBallRadius = 0.12f;  // the authored ball's
+constexpr float kWaveLow = 0.9f;
+constexpr float kWaveHigh = 1.1f;
+
+TEST(ColumnAuthoring, ShapesAreVariedRingsOfFourToTenParts) {
+  const auto& shapes = FigureShapeCatalog::all();
+  std::set<std::tuple<int, int>> distinct;
+  for (const FigureShape& s : shapes) {
+    SCOPED_TRACE(s.name);
+    EXPECT_GE(s.parts, 4);
+    EXPECT_LE(s.parts, 10);
+    distinct.insert({s.parts, static_cast<int>(s.profile)});
+  }
+  EXPECT_GE(distinct.size(), 5u);
+}
+
+TEST(ColumnAuthoring, EveryRingPassesUnderTheBallAtEveryScaleOfTheWave) {
+  for (const FigureShape& s : FigureShapeCatalog::all()) {
+    SCOPED_TRACE(s.name);
+    // The ball's box reaches 0.12 to either side of its line, its corners a little more.
+    EXPECT_LT(s.inner * kWaveHigh, LevelAuthor::kBallLineRadius - 1.5f * kBallRadius);
+    EXPECT_GT(s.outer * kWaveLow, LevelAuthor::kBallLineRadius + 1.5f * kBallRadius);
+    EXPECT_GT(s.inner, ColumnMeshBuilder::kPoleRadius);
+    // Resting on the figure, the ball's lowest point stays above the parts' tops.
+    EXPECT_LT(ColumnMeshBuilder::kPartTop * kWaveLow, -kBallRadius - 0.02f);
+    // Figures keep a gap between them.
+    EXPECT_LT(s.height * kWaveHigh, 0.28f);
+  }
+}
+
+TEST(ColumnAuthoring, EveryRingStaysWithinItsTriangleBudget) {
+  for (const FigureShape& s : FigureShapeCatalog::all()) {
+    const std::size_t ring = ColumnMeshBuilder::part(s)->triangleCount() * static_cast<std::size_t>(s.parts);
+    EXPECT_LE(ring, static_cast<std::size_t>(FigureShapeCatalog::kRingTriangleBudget)) << s.name;
+    EXPECT_GE(ColumnMeshBuilder::partHull(s)->vertexCount(), 8u) << s.name;
+  }
+}
+
+TEST(ColumnAuthoring, AtLeastSevenOpaquePalettesWithWallsApartFromTheParts) {
+  const auto& palettes = PaletteCatalog::all();
+  ASSERT_GE(palettes.size(), 7u);
+  const auto luma = [](const engine::Color& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; };
+  for (std::size_t i = 0; i < palettes.size(); ++i) {
+    const EnemySkinColor& p = palettes[i];
+    SCOPED_TRACE("palette " + std::to_string(i));
+    for (const engine::Color& c : {p.colBG1, p.colBG2, p.colWall, p.colBall, p.colObj1, p.colObj2, p.colObj3}) {
+      EXPECT_EQ(c.a, 1.0f);
+    }
+    // Walls read at a glance against both ends of the column's blend.
+    EXPECT_GT(luma(p.colObj1) - luma(p.colWall), 0.3f);
+    EXPECT_GT(luma(p.colObj2) - luma(p.colWall), 0.3f);
+  }
+}
+
+TEST(ColumnAuthoring, TheOpeningListStartsWithTheDefaultRecordAndGetsHarder) {
+  const auto& opening = SectorCatalog::opening();
+  ASSERT_GE(opening.size(), 2u);
+  EXPECT_EQ(opening.front(), EnemyConfig{});
+  for (std::size_t i = 1; i < opening.size(); ++i) {
+    SCOPED_TRACE("entry " + std::to_string(i));
+    EXPECT_GE(opening[i].length, opening[i - 1].length);
+    EXPECT_LE(opening[i].startEmpty, opening[i - 1].startEmpty);
+    EXPECT_GE(opening[i].fillMain, opening[i - 1].fillMain);
+    EXPECT_GE(opening[i].sectorFill, opening[i - 1].sectorFill);
+  }
+  const auto& loop = SectorCatalog::loop();
+  ASSERT_FALSE(loop.empty());
+  EXPECT_GE(loop.front().sectorFill, opening.back().sectorFill - 5);
+  for (std::size_t i = 1; i < loop.size(); ++i) {
+    EXPECT_GE(loop[i].sectorFill, loop[i - 1].sectorFill);
+  }
+  for (const auto* list : {&opening, &loop}) {
+    for (const EnemyConfig& c : *list) {
+      EXPECT_GE(c.length, 2);
+      EXPECT_LT(c.sectorLenMin, c.sectorLenMax);
+      EXPECT_GE(c.sectorLenMax, 2);  // a pass always adds figures
+      EXPECT_LE(c.sectorFill, 100);
+    }
+  }
+}
+
+}  // namespace
