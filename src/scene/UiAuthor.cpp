@@ -120,8 +120,10 @@ UIStartMenuView& buildStartMenu(Builder& b, SceneObject& canvas) {
   // No blocker: presses between the menu's buttons reach the play field and start the run.
   SceneObject& root = b.screen(canvas, "StartMenu", true);
   auto& menu = root.addComponent<UIStartMenuView>();
-  b.text(root, "Title", {0.1f, 0.2f, 0.8f, 0.1f}, "TUMBLE ORB", 0.08f);
-  b.text(root, "Hint", {0.1f, 0.8f, 0.8f, 0.05f}, "HOLD TO SMASH - RELEASE BEFORE WALLS", 0.025f);
+  // Title and hint on a band above the buttons, clear of the ball at the top of the column.
+  b.image(root, "Band", {0.0f, 0.73f, 1.0f, 0.14f}, UiPalette::kDim);
+  b.text(root, "Title", {0.1f, 0.735f, 0.8f, 0.075f}, "TUMBLE ORB", 0.06f);
+  b.text(root, "Hint", {0.05f, 0.815f, 0.9f, 0.04f}, "HOLD TO SMASH - RELEASE BEFORE WALLS", 0.022f);
   menu.m_btnShare = &b.button(root, "m_btnShare", {0.06f, 0.89f, 0.18f, 0.06f}, "SHARE");
   auto& rate = b.button(root, "rate", {0.3f, 0.89f, 0.18f, 0.06f}, "RATE");
   auto& settings = b.button(root, "settings", {0.54f, 0.89f, 0.18f, 0.06f}, "SET");
