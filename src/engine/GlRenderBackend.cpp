@@ -102,7 +102,7 @@ void main() {
     vec3 h = normalize(l + v);
     specular += uLightColor[i] * pow(max(dot(n, h), 0.0), shininess) * k;
   }
-  vec3 color = base.rgb * (ambient * mix(0.6, 1.0, lit) + diffuse) + specular * uGloss * 0.9;
+  vec3 color = base.rgb * (ambient * mix(0.6, 1.0, lit) + diffuse) + specular * uGloss;
   if ((uFlags & 4) != 0) {
     float fresnel = pow(1.0 - max(dot(n, v), 0.0), 4.0);
     color = mix(color, uSky * 1.15, fresnel * 0.45 * uGloss);

@@ -91,6 +91,31 @@ const RenderSystem::Bounds& RenderSystem::boundsOf(const MeshPtr& mesh) {
   return m_bounds[mesh.get()] = b;
 }
 
+const MeshPtr& RenderSystem::sheetOf(const MeshPtr& mesh, int axis, bool positive) {
+  boundsOf(mesh);
+  MeshPtr& slot = m_bounds[mesh.get()].sheets[static_cast<std::size_t>(axis * 2 + (positive ? 1 : 0))];
+  if (slot) {
+    return slot;
+  }
+  auto sheet = std::make_shared<Mesh>();
+  sheet->name = mesh->name + " (flat)";
+  sheet->positions = mesh->positions;
+  sheet->normals = mesh->normals;
+  sheet->uvs = mesh->uvs;
+  sheet->colors = mesh->colors;
+  const auto k = static_cast<glm::length_t>(axis);
+  for (std::size_t t = 0; t + 2 < mesh->indices.size(); t += 3) {
+    const Vec3& a = mesh->positions[mesh->indices[t]];
+    const Vec3 n = glm::cross(mesh->positions[mesh->indices[t + 1]] - a, mesh->positions[mesh->indices[t + 2]] - a);
+    const float along = positive ? n[k] : -n[k];
+    if (along > 0.3f * glm::length(n)) {
+      sheet->indices.insert(sheet->indices.end(), {mesh->indices[t], mesh->indices[t + 1], mesh->indices[t + 2]});
+    }
+  }
+  slot = std::move(sheet);
+  return slot;
+}
+
 void RenderSystem::render(Engine& engine) {
   const Graphics& g = engine.graphics();
   DrawList list = build(engine.scene(), g, g.screenWidth(), g.screenHeight());
@@ -190,6 +215,17 @@ DrawList RenderSystem::build(Scene& scene, const Graphics& graphics, int width, 
       DrawItem item;
       item.distance = glm::length(centre - list.cameraPosition);
       item.mesh = mr->meshAt(item.distance, quality.lodBias);
+      // A mesh squashed flat (a cast shadow, a decal sheet): only the faces towards the camera.
+      const float sx = glm::length(Vec3{model[0]});
+      const float sy = glm::length(Vec3{model[1]});
+      const float sz = glm::length(Vec3{model[2]});
+      const float largest = std::max({sx, sy, sz});
+      const int flat = sy < 0.02f * largest ? 1 : (sx < 0.02f * largest ? 0 : (sz < 0.02f * largest ? 2 : -1));
+      if (flat >= 0 && item.mesh) {
+        const Vec3 axisWorld = glm::transpose(glm::inverse(glm::mat3(model)))[flat];
+        const bool towardsCamera = glm::dot(list.cameraPosition - centre, axisWorld) >= 0.0f;
+        item.mesh = sheetOf(item.mesh, flat, towardsCamera);
+      }
       item.material = materialOf(*mr, Shader::Lit, BlendMode::Opaque);
       item.model = model;
       item.castShadows = mr->castShadows;

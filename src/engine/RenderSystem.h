@@ -8,6 +8,7 @@
 #include "engine/EngineSystem.h"
 #include "engine/RenderBackend.h"
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -54,8 +55,12 @@ class RenderSystem : public EngineSystem {
     std::weak_ptr<const Mesh> mesh;
     Vec3 centre{0.0f};
     float radius = 0.0f;
+    std::array<MeshPtr, 6> sheets;  ///< By axis * 2 + (positive ? 1 : 0), made when first needed.
   };
   const Bounds& boundsOf(const MeshPtr& mesh);
+  /// For a mesh squashed flat along local `axis` (0..2) by its transform, only the faces that
+  /// face along +axis (`positive`) or -axis: the rest are edge-on or lie behind them.
+  const MeshPtr& sheetOf(const MeshPtr& mesh, int axis, bool positive);
   /// Camera-facing cards for every live particle, in world space.
   static DrawItem particleItem(ParticleSystem& ps, const Vec3& right, const Vec3& up, const Vec3& cameraPos);
   /// A camera-facing strip through the trail's points; none with fewer than two.

@@ -15,11 +15,11 @@ namespace {
 /// The camera on its rig. The rig follows the ball's height; the camera looks from +z, above the
 /// ball, down at the ring it bounces on, so smashed parts fly towards the player.
 struct CameraSetup {
-  engine::Vec3 position{0.0f, 1.55f, 3.1f};  ///< Local to the rig.
-  engine::Vec3 eulerDegrees{-24.0f, 0.0f, 0.0f};
+  engine::Vec3 position{0.0f, 2.65f, 3.9f};  ///< Local to the rig.
+  engine::Vec3 eulerDegrees{-32.0f, 0.0f, 0.0f};
   float fieldOfView = 60.0f;  ///< Vertical, degrees; tall screens widen it (CameraController).
-  float nearClip = 0.5f;
-  float farClip = 14.0f;
+  float nearClip = 1.0f;
+  float farClip = 16.0f;
 };
 
 /// A warm key light from the upper left and front that casts the shadows, a cool fill from the
@@ -27,14 +27,14 @@ struct CameraSetup {
 struct LightSetup {
   engine::Vec3 keyEuler{-55.0f, -30.0f, 0.0f};
   engine::Color keyColor{1.0f, 0.97f, 0.92f, 1.0f};
-  float keyIntensity = 0.85f;
+  float keyIntensity = 0.62f;
   engine::Vec3 fillEuler{-20.0f, 120.0f, 0.0f};
   engine::Color fillColor{0.75f, 0.82f, 1.0f, 1.0f};
   float fillIntensity = 0.3f;
-  engine::Color sky{0.62f, 0.64f, 0.72f, 1.0f};
-  engine::Color ground{0.3f, 0.28f, 0.34f, 1.0f};
-  float shadowHalfExtent = 2.4f;
-  float shadowCentreDistance = 3.4f;
+  engine::Color sky{0.46f, 0.47f, 0.55f, 1.0f};
+  engine::Color ground{0.22f, 0.2f, 0.28f, 1.0f};
+  float shadowHalfExtent = 2.6f;
+  float shadowCentreDistance = 5.1f;
 };
 
 constexpr CameraSetup kCamera{};
