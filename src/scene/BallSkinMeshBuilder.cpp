@@ -14,8 +14,8 @@ using engine::Vec3;
 using Pattern = BallSkin::Pattern;
 using Shape = BallSkin::Shape;
 
-constexpr int kRings = 24;
-constexpr int kSegments = 40;
+constexpr int kRings = 24;     // divisible by the band counts
+constexpr int kSegments = 48;  // divisible by the segment and checker counts, so their edges run clean
 
 /// Latitude share 0 (bottom) .. 1 (top) and longitude share 0..1 of a unit direction.
 float latShare(const Vec3& d) { return std::asin(std::clamp(d.y, -1.0f, 1.0f)) / engine::kPi + 0.5f; }
