@@ -23,12 +23,14 @@ double cpuSeconds() {
   return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
+/// state.range(0): 1 with the bot playing, 0 with the ball left bouncing on the top figure (the cost
+/// of the scene alone, for comparison).
 void BM_AutoplayOn200FigureLevels(benchmark::State& state) {
   const auto dir = std::filesystem::temp_directory_path() / ("tumbleorb-bench-autoplay-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   app::Options options;
   options.headless = true;
-  options.autoplay = true;
+  options.autoplay = state.range(0) != 0;
   options.dataDir = dir;
   options.seconds = 1e9;
   std::string error;
@@ -53,7 +55,7 @@ void BM_AutoplayOn200FigureLevels(benchmark::State& state) {
   session.reset();
   std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_AutoplayOn200FigureLevels)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_AutoplayOn200FigureLevels)->Unit(benchmark::kMillisecond)->Iterations(4)->Arg(1)->Arg(0);
 
 }  // namespace
 

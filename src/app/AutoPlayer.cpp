@@ -27,38 +27,44 @@ constexpr float kNearGap = 0.3f;
 /// The bot presses only while the ball is this close above its rest height, so the column has
 /// little time to turn a wall under it before it arrives.
 constexpr float kPressHeight = 0.35f;
+/// A surface less than this below the rest height belongs to the figure the ball rests on (its top
+/// lies 0.13 to 0.15 down, the next figure's 0.28 further).
+constexpr float kUnderRest = 0.3f;
 /// Below this fill fire mode is about to end, and walls are walls again.
 constexpr float kFireLow = 0.15f;
-/// Rays down the ball's line: its centre and four points a little outside its sides, so a wall
-/// edge that would clip the ball's box is seen.
+/// Rays down the ball's line: its centre and two points a little outside its sides along x, the
+/// way the turning column carries the parts under the ball, so a wall edge about to clip the ball
+/// is seen.
 constexpr float kSide = 1.25f * BallAuthor::kBallRadius;
-constexpr std::array<engine::Vec3, 5> kRayOffsets{{{0.0f, 0.0f, 0.0f},
-                                                   {kSide, 0.0f, 0.0f},
-                                                   {-kSide, 0.0f, 0.0f},
-                                                   {0.0f, 0.0f, kSide},
-                                                   {0.0f, 0.0f, -kSide}}};
+constexpr std::array<engine::Vec3, 3> kRayOffsets{{{0.0f, 0.0f, 0.0f}, {kSide, 0.0f, 0.0f}, {-kSide, 0.0f, 0.0f}}};
 
 }  // namespace
 
-AutoPlayer::Below AutoPlayer::lookDown(const engine::PhysicsWorld& world, bool fire) const {
+AutoPlayer::View AutoPlayer::lookDown(const engine::PhysicsWorld& world, bool fire) const {
   const engine::Vec3 centre = m_refs.ball->position();
+  const float rest = m_refs.mover->CurAtkPos().y - m_refs.mover->m_stepSize;
   const std::uint32_t mask = engine::PhysicsWorld::layerBit(kPartLayer) | engine::PhysicsWorld::layerBit(kFinishLayer);
-  Below worst = Below::Clear;
-  for (const engine::Vec3& offset : kRayOffsets) {
-    const auto hit = world.raycast(centre + offset, engine::Vec3{0.0f, -1.0f, 0.0f}, kLookDistance, mask);
-    if (!hit || hit->object == nullptr || hit->object->layer() != kPartLayer || fire) {
+  View view;
+  for (std::size_t i = 0; i < kRayOffsets.size(); ++i) {
+    const engine::Vec3 origin = centre + kRayOffsets[i];
+    const auto hit = world.raycast(origin, engine::Vec3{0.0f, -1.0f, 0.0f}, kLookDistance, mask);
+    if (!hit || hit->object == nullptr) {
       continue;
     }
-    if (hit->collider != nullptr && hit->collider->isTrigger()) {
-      continue;  // a breakable part comes first on this line
+    const bool finish = hit->object->layer() == kFinishLayer;
+    const bool wall = !finish && !fire && hit->collider != nullptr && !hit->collider->isTrigger();
+    // How far below the rest height the surface lies: the figure the ball rests on has its top
+    // just under it, the next one a whole step further down.
+    const float drop = rest - (origin.y - hit->distance);
+    const bool underRest = drop < kUnderRest;
+    if (wall) {
+      view.wallUnderRest = view.wallUnderRest || underRest;
+      view.wallNear = view.wallNear || hit->distance - BallAuthor::kColliderHalfSize < kNearGap;
+    } else if (i == 0 && (finish || underRest)) {
+      view.breakableUnderRest = true;
     }
-    const float gap = hit->distance - BallAuthor::kBallRadius;
-    if (gap < kNearGap) {
-      return Below::WallNear;
-    }
-    worst = Below::WallFar;
   }
-  return worst;
+  return view;
 }
 
 void AutoPlayer::setFinger(engine::Engine& engine, bool down) {
@@ -131,16 +137,18 @@ void AutoPlayer::afterFrame(engine::Engine& engine) {
   const FireBallProc* fire = game->fire();
   const PlayerController* body = m_refs.body;
   const bool onFire = body != nullptr && body->IsSuperTime() && fire != nullptr && fire->GetFill() > kFireLow;
-  const Below below = lookDown(*world, onFire);
   if (m_fingerDown) {
-    if (below == Below::WallNear) {
+    if (lookDown(*world, onFire).wallNear) {
       setFinger(engine, false);
     }
     return;
   }
   const float rest = mover->CurAtkPos().y - mover->m_stepSize;
-  const bool low = m_refs.ball->position().y - rest < kPressHeight;
-  if (below != Below::WallNear && low) {
+  if (m_refs.ball->position().y - rest >= kPressHeight) {
+    return;  // too high to press; no need to look
+  }
+  const View view = lookDown(*world, onFire);
+  if (view.breakableUnderRest && !view.wallUnderRest) {
     setFinger(engine, true);
   }
 }

@@ -13,7 +13,9 @@ class PhysicsWorld;
 namespace app {
 
 /// Each frame it looks down the ball's line and decides the finger for the next frame:
-///   - it presses when the part under the ball is breakable (or the finish), never over a wall;
+///   - it presses when the figure under the ball's rest height has a breakable part there (or the
+///     finish lies below), never over a wall part: the first contact of a press is then a smash, so
+///     a wall met later only halts the ball;
 ///   - while driving it lifts the finger before a wall comes close, and at once when the ball halts;
 ///   - in fire mode walls count as breakable, until the meter runs low;
 ///   - after a crash it restarts the level, after a finish it moves on to the next one, through the
@@ -35,10 +37,14 @@ class AutoPlayer {
   int restarts() const { return m_restarts; }
 
  private:
-  /// What lies below the ball on its line.
-  enum class Below { Clear, WallFar, WallNear };
+  /// What the rays down the ball's line see.
+  struct View {
+    bool wallUnderRest = false;      ///< A wall part of the figure the ball rests on.
+    bool breakableUnderRest = false;  ///< The centre ray meets a breakable part of that figure, or the finish.
+    bool wallNear = false;           ///< A wall part close below the ball as it is now.
+  };
 
-  Below lookDown(const engine::PhysicsWorld& world, bool fire) const;
+  View lookDown(const engine::PhysicsWorld& world, bool fire) const;
   void setFinger(engine::Engine& engine, bool down);
   /// Clicks `control` when it exists and is shown; answers whether it did.
   static bool click(engine::Engine& engine, const engine::Handle<engine::SceneObject>& control);

@@ -217,7 +217,7 @@ void BallAuthor::build(engine::Engine& engine, SceneRefs& refs) {
   rb.setUseGravity(false);
   rb.setConstraints(engine::RigidbodyConstraints::FreezePositionX | engine::RigidbodyConstraints::FreezePositionZ |
                     engine::RigidbodyConstraints::FreezeRotation);
-  ball.addComponent<engine::BoxCollider>(Vec3{2.0f * kRadius});
+  ball.addComponent<engine::BoxCollider>(Vec3{2.0f * BallAuthor::kColliderHalfSize});
   ball.addComponent<ParticleController>();
   auto& mover = ball.addComponent<PlayerMover>();
   mover.m_stepSize = kStepSize;
