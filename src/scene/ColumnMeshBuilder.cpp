@@ -23,7 +23,20 @@ MeshInstance band(const std::string& name, float inner, float outer, float heigh
   return m;
 }
 
+/// Combines `pieces`, placed in the figure, into one mesh about `pivot`.
+engine::MeshPtr aboutPivot(std::vector<MeshInstance> pieces, const engine::Vec3& pivot, std::string name) {
+  const engine::Mat4 shift = glm::translate(engine::Mat4{1.0f}, -pivot);
+  for (MeshInstance& m : pieces) {
+    m.transform = shift * m.transform;
+  }
+  return engine::combineMeshes(pieces, std::move(name));
+}
+
 }  // namespace
+
+engine::Vec3 ColumnMeshBuilder::partPivot(const FigureShape& shape) {
+  return {(shape.inner + shape.outer) * 0.5f, kPartTop - shape.height * 0.5f, 0.0f};
+}
 
 float ColumnMeshBuilder::sweepFor(const FigureShape& shape) {
   return 360.0f / static_cast<float>(std::max(shape.parts, 1)) - shape.gapDeg;
@@ -64,13 +77,13 @@ engine::MeshPtr ColumnMeshBuilder::part(const FigureShape& shape) {
       break;
     }
   }
-  return engine::combineMeshes(pieces, shape.name + " part");
+  return aboutPivot(std::move(pieces), partPivot(shape), shape.name + " part");
 }
 
 engine::MeshPtr ColumnMeshBuilder::partHull(const FigureShape& shape) {
   const float sweep = sweepFor(shape);
   std::vector<MeshInstance> slab{band("hull", shape.inner, shape.outer, shape.height, kPartTop, -sweep * 0.5f, sweep, 3, 0.0f)};
-  return engine::combineMeshes(slab, shape.name + " hull");
+  return aboutPivot(std::move(slab), partPivot(shape), shape.name + " hull");
 }
 
 engine::MeshPtr ColumnMeshBuilder::finishBody() {

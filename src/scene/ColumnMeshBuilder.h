@@ -12,9 +12,14 @@ class ColumnMeshBuilder {
   /// with its radius of 0.12 its lowest point stays clear of the figure's top.
   static constexpr float kPartTop = -0.185f;
 
-  /// The first part of `shape`: centred on the +x axis, its top face at kPartTop.
+  /// Where the first part of `shape` sits in its figure: the middle of its slab, on the +x axis.
+  /// A part turns and flies about this point once smashed, and goes the way its side of the
+  /// column faces.
+  static engine::Vec3 partPivot(const FigureShape& shape);
+  /// The first part of `shape` about its pivot: centred on the figure's +x axis, its top face at
+  /// kPartTop in the figure.
   static engine::MeshPtr part(const FigureShape& shape);
-  /// A coarse slab over the same part, for its convex collider.
+  /// A coarse slab over the same part, about the same pivot, for its convex collider.
   static engine::MeshPtr partHull(const FigureShape& shape);
   /// The arc one part covers, degrees.
   static float sweepFor(const FigureShape& shape);

@@ -90,6 +90,7 @@ engine::SceneObject& LevelAuthor::makeFigureTemplate(engine::Scene& scene, const
 
   engine::SceneObject& part = scene.create("Part", &figure);
   part.setLayer(kPartLayer);
+  part.setLocalPosition(ColumnMeshBuilder::partPivot(shape));
   part.addComponent<EnemyCollision>();
   part.addComponent<engine::MeshRenderer>(ColumnMeshBuilder::part(shape), partMaterial);
   auto& collider = part.addComponent<engine::MeshCollider>(ColumnMeshBuilder::partHull(shape));

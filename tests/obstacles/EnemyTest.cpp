@@ -48,8 +48,13 @@ TEST_F(Figure, EightPartsStandEvenlyAroundTheRingInOrder) {
   for (std::size_t i = 0; i < 8; ++i) {
     EXPECT_EQ(&e.m_parts[i]->object(), e.object().child(i));
     EXPECT_NEAR(partAngle(*e.m_parts[i]), 45.0f * static_cast<float>(i), 1e-3f) << "part " << i;
-    // Turned about the figure's own axis: every part stays on the figure's origin.
-    EXPECT_NEAR(glm::length(e.m_parts[i]->object().localPosition()), 0.0f, 1e-6f);
+    // Turned about the figure's own axis: each part's pivot goes round with it.
+    const engine::Vec3 at = e.m_parts[i]->object().localPosition();
+    const engine::Vec3 first = e.m_parts[0]->object().localPosition();
+    const float a = 45.0f * static_cast<float>(i) * engine::kDegToRad;
+    EXPECT_NEAR(at.x, first.x * std::cos(a), 1e-5f);
+    EXPECT_NEAR(at.z, -first.x * std::sin(a), 1e-5f);
+    EXPECT_NEAR(at.y, first.y, 1e-6f);
   }
 }
 
@@ -180,15 +185,20 @@ TEST_F(Figure, ASmashThrowsThePartsOffTheColumnAndClearsEverythingOnTimers) {
   EXPECT_EQ(rig.holder->childCount(), 1u);  // only the core is left
 }
 
-TEST_F(Figure, APartStandingExactlyOnTheAxisFliesToTheRight) {
+TEST_F(Figure, PartsFlyTheWayTheirSideFacesAndOneExactlyOnTheLineFliesRight) {
   rig.holder->setLocalPosition(engine::Vec3{0.0f});
   Enemy& e = rig.figure(4);
-  ASSERT_EQ(e.m_parts[1]->object().position().x, 0.0f);
   const std::vector<EnemyCollision*> parts = e.m_parts;
+  // Parts 0 and 2 stand right and left of the axis; part 1 is put exactly on it.
+  engine::SceneObject& onLine = parts[1]->object();
+  onLine.setPosition({0.0f, onLine.position().y, onLine.position().z});
+  ASSERT_GT(parts[0]->object().position().x, 0.0f);
+  ASSERT_LT(parts[2]->object().position().x, 0.0f);
   e.EnemyTriggerEnter(nullptr, engine::Vec3{0.0f});
-  for (const EnemyCollision* p : parts) {
-    EXPECT_FLOAT_EQ(p->getComponent<engine::Rigidbody>()->velocity().x, 8.0f);
-  }
+  const auto vx = [&](int p) { return parts[static_cast<std::size_t>(p)]->getComponent<engine::Rigidbody>()->velocity().x; };
+  EXPECT_FLOAT_EQ(vx(0), 8.0f);
+  EXPECT_FLOAT_EQ(vx(1), 8.0f);
+  EXPECT_FLOAT_EQ(vx(2), -8.0f);
 }
 
 }  // namespace
