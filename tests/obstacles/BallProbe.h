@@ -48,7 +48,8 @@ class ProbeBody : public engine::ComponentOf<ProbeBody, PlayerController> {
 struct BallProbe {
   /// A ball of radius 0.12 at `at`, driving straight down at `speed`; with or without the ball's
   /// mover (a body without it is any other falling object).
-  BallProbe(engine::Scene& scene, const engine::Vec3& at, float speed, bool withMover = true) {
+  /// With `realBody` the ball carries its own PlayerController instead of the probe.
+  BallProbe(engine::Scene& scene, const engine::Vec3& at, float speed, bool withMover = true, bool realBody = false) {
     object = &scene.create("Ball");
     object->setActive(false);
     object->setPosition(at);
@@ -61,7 +62,12 @@ struct BallProbe {
       mover = &object->addComponent<ProbeMover>();
       mover->setCurAtkPos(at);  // bouncing where it starts
     }
-    ball = &object->addComponent<ProbeBody>();
+    if (realBody) {
+      controller = &object->addComponent<PlayerController>();
+    } else {
+      ball = &object->addComponent<ProbeBody>();
+      controller = ball;
+    }
     object->setActive(true);
     body->setVelocity({0.0f, -speed, 0.0f});
   }
@@ -70,7 +76,8 @@ struct BallProbe {
   engine::BoxCollider* collider = nullptr;
   engine::Rigidbody* body = nullptr;
   ProbeMover* mover = nullptr;
-  ProbeBody* ball = nullptr;
+  ProbeBody* ball = nullptr;          ///< The probe, unless the real body was asked for.
+  PlayerController* controller = nullptr;
 };
 
 }  // namespace testing_support

@@ -80,6 +80,18 @@ TEST_F(FinishPlatform, ABallInFireModeLeavesFireModeThenLandsAndFinishes) {
   EXPECT_GT(ball.object->position().y, -0.4f);  // it landed instead of passing through
 }
 
+TEST_F(FinishPlatform, TheBallsOwnBodyInFireModeLandsAndFinishesOnce) {
+  BallProbe ball(rig.engine.scene(), {0.0f, 0.3f, 0.0f}, 4.0f, true, true);
+  ball.controller->SetSuperStatus(true);
+  ASSERT_TRUE(ball.collider->isTrigger());
+  rig.frames(20);
+  EXPECT_FALSE(ball.controller->IsSuperTime());
+  EXPECT_FALSE(ball.collider->isTrigger());
+  EXPECT_EQ(finishes, 1);
+  EXPECT_EQ(bursts(), 1);
+  EXPECT_GT(ball.object->position().y, -0.4f);
+}
+
 TEST_F(FinishPlatform, ABodyWithoutTheBallsMoverChangesNothing) {
   BallProbe stone(rig.engine.scene(), {0.0f, 0.3f, 0.0f}, 4.0f, false);
   rig.frames(20);
