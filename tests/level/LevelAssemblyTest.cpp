@@ -182,6 +182,22 @@ TEST_F(LevelAssembly, ABuildReplacesTheWholeColumn) {
   EXPECT_EQ(rig.engine.scene().objectCount(), before);
 }
 
+TEST_F(LevelAssembly, AFixedFigureTemplateReplacesTheShapeButTheShapeStillCountsTheParts) {
+  engine::SceneObject* eight = EnemyModleController::Instance()->GetShape(0);
+  engine::SceneObject* six = EnemyModleController::Instance()->GetShape(1);
+  ASSERT_EQ(eight->getComponent<Enemy>()->m_numParts, 8);
+  ASSERT_EQ(six->getComponent<Enemy>()->m_numParts, 6);
+  rig.level->m_prefBrick = eight;
+  rig.level->Build(1, EnemySkinController::Instance()->GetSkin(1), six);
+  for (const Enemy* fig : rig.figures()) {
+    EXPECT_EQ(fig->m_parts.size(), 8u);
+    EXPECT_EQ(fig->object().name(), eight->name());
+    // Masks are filled for the shape's six parts; the last two parts stay breakable.
+    EXPECT_FALSE(fig->m_parts[6]->isBoss);
+    EXPECT_FALSE(fig->m_parts[7]->isBoss);
+  }
+}
+
 TEST_F(LevelAssembly, LevelsPastTheOpeningListGrowToTwoHundredFigures) {
   const int c = static_cast<int>(rig.level->m_settings.size());
   EXPECT_EQ(rig.build(2 * c), 100);
