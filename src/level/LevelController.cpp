@@ -131,7 +131,8 @@ int LevelController::Build(int iLevel, const EnemySkinColor& skin, engine::Scene
       last = BuildSector(s + n, m, cfg.length, iLevel, cfg.sectorFill, skin.colObj1, skin.colObj2, skin.colWall);
     }
     if (n + m <= 0) {
-      // A record whose runs can all come out empty (sectorLenMax <= 1) would never finish.
+      // A record whose runs can both come out empty (no main runs, sector runs of length 0) would
+      // never reach the end of the column.
       engine().log().error("level: record of level {} gives empty runs; the column stops at {} figures", iLevel, s);
       break;
     }
