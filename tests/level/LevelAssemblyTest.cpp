@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -196,6 +198,26 @@ TEST_F(LevelAssembly, AFixedFigureTemplateReplacesTheShapeButTheShapeStillCounts
     EXPECT_FALSE(fig->m_parts[6]->isBoss);
     EXPECT_FALSE(fig->m_parts[7]->isBoss);
   }
+}
+
+TEST_F(LevelAssembly, ARecordWhoseRunsAreAllEmptyStopsWithALogLineInsteadOfHanging) {
+  std::vector<std::string> errors;
+  rig.engine.log().addSink([&errors](engine::LogLevel level, std::string_view text) {
+    if (level == engine::LogLevel::Error) {
+      errors.emplace_back(text);
+    }
+  });
+  EnemyConfig stuck;
+  stuck.sectorLenRandom = 0;
+  stuck.sectorLenMin = 0;
+  stuck.sectorLenMax = 0;
+  rig.level->m_settings = {stuck};
+  EXPECT_EQ(rig.build(1), 40);
+  EXPECT_EQ(rig.figures().size(), 5u);  // the start-empty run
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("empty runs"), std::string::npos);
+  // The finish sits one step below the last figure built.
+  EXPECT_NEAR(rig.core->child(rig.core->childCount() - 1)->localPosition().y, -0.28f * 5.0f, 1e-5f);
 }
 
 TEST_F(LevelAssembly, LevelsPastTheOpeningListGrowToTwoHundredFigures) {
