@@ -19,8 +19,9 @@ namespace {
 
 constexpr int kPartLayer = 15;
 constexpr int kFinishLayer = 14;
-/// How far down the bot looks, world units.
-constexpr float kLookDistance = 3.0f;
+/// How far down the bot looks, world units: past the figure under the ball's rest height and
+/// the next one. A longer ray only tests more parts.
+constexpr float kLookDistance = 1.0f;
 /// A wall whose top is closer than this below the ball's bottom is near: the finger comes up
 /// (the lift reaches the ball a frame or two later, up to 0.24 units further down).
 constexpr float kNearGap = 0.3f;
