@@ -1,13 +1,22 @@
 // The switch's state changes.
 #include "engine/Toggle.h"
 
+#include "engine/Scene.h"
+#include "engine/ToggleGroup.h"
+
 namespace engine {
 
 void Toggle::setIsOn(bool on, bool notify) {
+  if (graphic != nullptr && graphic->activeSelf() != on) {
+    graphic->setActive(on);
+  }
   if (m_isOn == on) {
     return;
   }
   m_isOn = on;
+  if (on && group != nullptr) {
+    group->notifyToggleOn(*this);
+  }
   if (notify) {
     const auto listeners = m_listeners;
     for (const auto& fn : listeners) {
@@ -20,8 +29,16 @@ bool Toggle::click() {
   if (!interactable || !isActiveAndEnabled()) {
     return false;
   }
+  if (m_isOn && group != nullptr && !group->allowSwitchOff) {
+    return true;
+  }
   setIsOn(!m_isOn);
   return true;
+}
+
+void Toggle::remapReferences(const CloneMap& map) {
+  group = map.map(group);
+  graphic = map.map(graphic);
 }
 
 }  // namespace engine

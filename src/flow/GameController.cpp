@@ -16,7 +16,7 @@
 #include "services/UmSdk.h"
 #include "state/GlobalDataCenter.h"
 #include "ui/UIController.h"
-#include "ui/UISelectView.h"
+#include "ui/UISelectBallView.h"
 #include "ui/UISettingView.h"
 
 #include <algorithm>

@@ -142,3 +142,5 @@ engine::Mesh BallSkinMeshBuilder::build(const BallSkin& skin, float radius) {
   }
   return BallMeshBuilder::surface(name, kRings, kSegments, radius, BallMeshBuilder::sphere, paint);
 }
+
+BallMeshBuilder::Painter BallSkinMeshBuilder::pattern(const BallSkin& skin) { return painter(skin); }

@@ -1,22 +1,30 @@
 // The interface as authored: the play field with its relay at the bottom, the heads-up display,
-// then the screens (start menu, game-over, level-complete, ball selection), each later one drawn
-// over the earlier. Screens other than the start menu lie on a dimmed full-screen panel that takes
-// presses, so the play field does not see them.
+// then the screens (start menu, game-over, level-complete, rate-us, ball selection), each later
+// one drawn over the earlier. Screens other than the start menu lie on a dimmed full-screen panel
+// that takes presses, so the play field does not see them. The level background picture lies over
+// the palette backdrop, behind the column.
 #include "scene/UiAuthor.h"
 
 #include "engine/Button.h"
 #include "engine/Engine.h"
 #include "engine/EventTrigger.h"
 #include "engine/Image.h"
+#include "engine/SpriteRenderer.h"
 #include "engine/Text.h"
 #include "engine/Toggle.h"
+#include "engine/ToggleGroup.h"
 #include "engine/UIElement.h"
 #include "flow/GameController.h"
 #include "flow/IPointerEventHandler.h"
+#include "scene/BallSkinCatalog.h"
+#include "scene/UiPictureBuilder.h"
+#include "state/GlobalDataCenter.h"
+#include "ui/SelectItem.h"
 #include "ui/UIController.h"
 #include "ui/UIGameFailView.h"
 #include "ui/UIGameWinView.h"
-#include "ui/UISelectView.h"
+#include "ui/UIMaskView.h"
+#include "ui/UISelectBallView.h"
 #include "ui/UISettingView.h"
 #include "ui/UIStartMenuView.h"
 
@@ -36,7 +44,27 @@ struct UiPalette {
   static constexpr Color kBarBack{1.0f, 1.0f, 1.0f, 0.25f};
   static constexpr Color kBar{1.0f, 1.0f, 1.0f, 0.95f};
   static constexpr Color kWarning{1.0f, 0.25f, 0.15f, 1.0f};
+  static constexpr Color kPanel{0.13f, 0.12f, 0.2f, 0.96f};
+  static constexpr Color kTile{1.0f, 1.0f, 1.0f, 0.1f};
+  static constexpr Color kLock{0.05f, 0.05f, 0.1f, 0.8f};
+  /// A star not chosen: white at the alpha the dialog dims unrated stars to.
+  static constexpr Color kStarOff{1.0f, 1.0f, 1.0f, 0.36f};
+  /// The background picture over the backdrop: white, faint enough that the palette shows.
+  static constexpr Color kBackPicture{1.0f, 1.0f, 1.0f, 0.11f};
 };
+
+/// Generated pictures' sizes, pixels.
+constexpr int kStarPixels = 96;
+constexpr int kBallIconPixels = 128;
+constexpr int kBackPixels = 256;
+/// Times the background pattern repeats across and down a portrait screen.
+constexpr float kBackTilesAcross = 2.0f;
+constexpr float kBackTilesDown = 3.5f;
+
+engine::SpritePtr spriteOf(engine::Texture texture) {
+  return std::make_shared<const engine::Sprite>(
+      engine::Sprite::whole(std::make_shared<const engine::Texture>(std::move(texture))));
+}
 
 class Builder {
  public:
@@ -78,6 +106,11 @@ class Builder {
     auto& t = o.addComponent<engine::Toggle>();
     text(o, "Label", r, std::move(label), r.h * 0.45f, UiPalette::kButtonText);
     return t;
+  }
+  engine::Image& picture(SceneObject& parent, const char* name, Rect r, engine::SpritePtr sprite, Color c) {
+    engine::Image& img = image(parent, name, r, c);
+    img.sprite = std::move(sprite);
+    return img;
   }
   /// A screen: an inactive object with, unless `passThrough`, a dimmed panel that takes presses.
   SceneObject& screen(SceneObject& canvas, const char* name, bool passThrough) {
@@ -182,6 +215,109 @@ UIGameWinView& buildWin(Builder& b, SceneObject& canvas, UIController& hub) {
   return win;
 }
 
+UIMaskView& buildRateUs(Builder& b, SceneObject& canvas) {
+  SceneObject& root = b.screen(canvas, "RateUs", false);
+  auto& dialog = root.addComponent<UIMaskView>();
+  SceneObject& core = b.element(root, "Core", {0.08f, 0.3f, 0.84f, 0.38f}, true);
+  core.addComponent<engine::Image>().color = UiPalette::kPanel;
+  dialog.m_core = &core;
+  b.text(core, "Title", {0.1f, 0.33f, 0.8f, 0.06f}, "ENJOYING TUMBLE ORB?", 0.04f);
+  b.text(core, "Ask", {0.1f, 0.4f, 0.8f, 0.04f}, "TAP THE STARS TO RATE US", 0.024f);
+
+  // Each star: a dim star that takes the press, and its gold mark (first child) over it.
+  const engine::SpritePtr star = spriteOf(UiPictureBuilder::star(kStarPixels));
+  SceneObject& stars = b.element(core, "Stars", {0.15f, 0.47f, 0.7f, 0.07f});
+  dialog.m_stars = &stars;
+  constexpr float kStarW = 0.124f;
+  constexpr float kStarGap = 0.02f;
+  for (int i = 0; i < 5; ++i) {
+    const std::string name = "star" + std::to_string(i + 1);
+    const Rect r{0.15f + static_cast<float>(i) * (kStarW + kStarGap), 0.47f, kStarW, 0.07f};
+    SceneObject& o = b.element(stars, name.c_str(), r, true);
+    auto& img = o.addComponent<engine::Image>();
+    img.sprite = star;
+    img.color = UiPalette::kStarOff;
+    o.addComponent<engine::Button>();
+    b.picture(o, "Mark", r, star, UiPalette::kButton).object().setActive(false);
+  }
+  dialog.m_btnRateUs = &b.button(core, "rate", {0.28f, 0.58f, 0.44f, 0.07f}, "RATE");
+  b.button(root, "close", {0.34f, 0.72f, 0.32f, 0.05f}, "NOT NOW", UiPalette::kQuiet)
+      .addListener([&dialog] { dialog.onClickClose(); });
+  return dialog;
+}
+
+UISelectBallView& buildSelectBall(Builder& b, SceneObject& canvas, engine::Scene& scene) {
+  SceneObject& root = b.screen(canvas, "SelectBall", false);
+  auto& view = root.addComponent<UISelectBallView>();
+  SceneObject& core = b.element(root, "Core", {0.08f, 0.1f, 0.84f, 0.84f}, true);
+  core.addComponent<engine::Image>().color = UiPalette::kPanel;
+  b.text(core, "Title", {0.1f, 0.13f, 0.8f, 0.06f}, "CHOOSE YOUR BALL", 0.04f);
+
+  // Three entries a row, four rows; an entry is square on a portrait screen.
+  SceneObject& grid = scene.create("Balls", &core);
+  auto& group = grid.addComponent<engine::ToggleGroup>();
+  constexpr float kW = 0.24f;
+  constexpr float kH = 0.135f;
+  constexpr float kGapX = 0.02f;
+  constexpr float kGapY = 0.02f;
+  constexpr float kLeft = 0.12f;
+  constexpr float kTop = 0.22f;
+  // The entry that is on at first is the ball the player wears.
+  const int worn = GlobalDataCenter::Instance().GetParamInt("SelectBall", 0);
+  const auto& skins = BallSkinCatalog::all();
+  for (int i = 0; i < UISelectBallView::kBalls; ++i) {
+    const std::string name = "ball" + std::to_string(i);
+    const Rect r{kLeft + static_cast<float>(i % 3) * (kW + kGapX), kTop + static_cast<float>(i / 3) * (kH + kGapY), kW,
+                 kH};
+    SceneObject& entry = b.element(grid, name.c_str(), r, true);
+    entry.addComponent<engine::Image>().color = UiPalette::kTile;
+    auto& toggle = entry.addComponent<engine::Toggle>();
+    toggle.group = &group;
+    toggle.graphic = &b.image(entry, "Chosen", r, UiPalette::kButton).object();
+    auto& item = entry.addComponent<SelectItem>();
+    item.ID = i;
+    if (static_cast<std::size_t>(i) < skins.size()) {
+      const Rect icon{r.x + r.w * 0.12f, r.y + r.h * 0.12f, r.w * 0.76f, r.h * 0.76f};
+      b.picture(entry, "Icon", icon, spriteOf(UiPictureBuilder::ballIcon(skins[static_cast<std::size_t>(i)],
+                                                                          kBallIconPixels)),
+                engine::Color::white());
+    }
+    toggle.setIsOn(i == worn, false);
+    // The lock covers the whole entry and takes its presses until the ball is available.
+    SceneObject& lock = b.element(entry, "Lock", r, true);
+    lock.addComponent<engine::Image>().color = UiPalette::kLock;
+    lock.addComponent<engine::Button>();  // takes the click, so it never reaches the toggle below
+    b.text(lock, "Level", r, "LEVEL", 0.03f);
+    view.openObj.push_back(&lock);
+  }
+  view.Close = &b.button(core, "Close", {0.3f, 0.85f, 0.4f, 0.06f}, "DONE");
+  return view;
+}
+
+/// The level background picture: a faint, tiled pattern over the palette backdrop and behind the
+/// column, drawn as a full-view sprite so the column and ball are never veiled by it.
+void buildBackground(engine::Scene& scene, UIController& hub) {
+  hub.BackGround = UiPictureBuilder::backgrounds(kBackPixels);
+  SceneObject& o = scene.create("BackTexture");
+  auto& picture = o.addComponent<engine::SpriteRenderer>();
+  picture.fullScreen = true;
+  picture.castShadows = false;
+  picture.receiveShadows = false;
+  picture.sortingOrder = 1;  // after the palette backdrop, in the same queue
+  const engine::TexturePtr& first = hub.BackGround.front();
+  engine::Sprite tiled = engine::Sprite::whole(first);
+  tiled.rect = {0.0f, 0.0f, static_cast<float>(first->width) * kBackTilesAcross,
+                static_cast<float>(first->height) * kBackTilesDown};
+  picture.sprite = std::make_shared<const engine::Sprite>(tiled);
+  engine::MaterialPtr m = engine::makeMaterial("BackPicture", engine::Shader::Unlit, engine::BlendMode::Alpha);
+  m->setColor(UiPalette::kBackPicture);
+  m->mainTexture = first;
+  m->depthWrite = false;
+  m->cullBackFaces = false;
+  picture.setSharedMaterial(std::move(m));
+  hub.BackTexture = &picture;
+}
+
 }  // namespace
 
 void UiAuthor::build(engine::Engine& engine, SceneRefs& refs) {
@@ -210,8 +346,9 @@ void UiAuthor::build(engine::Engine& engine, SceneRefs& refs) {
   refs.ui->MMainMenuView = &buildStartMenu(b, *refs.canvas);
   refs.ui->MUiGameFailView = &buildGameOver(b, *refs.canvas, *refs.ui);
   refs.ui->MUiGameWinView = &buildWin(b, *refs.canvas, *refs.ui);
-  SceneObject& select = b.screen(*refs.canvas, "SelectBall", false);
-  refs.ui->MUISelectView = &select.addComponent<UISelectView>();
+  refs.ui->MUiMaskView = &buildRateUs(b, *refs.canvas);
+  refs.ui->MUISelectView = &buildSelectBall(b, *refs.canvas, scene);
+  buildBackground(scene, *refs.ui);
   refs.ui->m_txtDebug = &b.text(*refs.canvas, "DebugText", {0.02f, 0.6f, 0.96f, 0.38f}, "", 0.012f, UiPalette::kQuiet);
   refs.ui->m_txtDebug->alignment = engine::Text::Alignment::Left;
   refs.ui->m_txtDebug->object().setActive(false);  // on-screen diagnostics stay hidden in play
@@ -220,4 +357,5 @@ void UiAuthor::build(engine::Engine& engine, SceneRefs& refs) {
   UIController* ui = refs.ui;
   refs.snapshot.emplace_back("hud", [&hud] { return hud.Snapshot(); });
   refs.snapshot.emplace_back("screens", [ui] { return ui->ScreensSnapshot(); });
+  refs.snapshot.emplace_back("background", [ui] { return ui->BackgroundSnapshot(); });
 }

@@ -16,4 +16,8 @@ class UmSdk : public Singleton<UmSdk> {
   void VideoPos(std::string_view pos) { (void)pos; }
   void PlayerShare(std::string_view where) { (void)where; }
   void Death(std::string_view how) { (void)how; }
+  /// The player rated the game with `stars` (0 to 5) in the rate-us dialog.
+  void PlayerComment(int stars) { (void)stars; }
+  /// The player closed the rate-us dialog without rating.
+  void PlayerNoCommet() {}
 };

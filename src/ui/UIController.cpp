@@ -2,6 +2,7 @@
 #include "ui/UIController.h"
 
 #include "engine/Engine.h"
+#include "engine/SpriteRenderer.h"
 #include "engine/Text.h"
 #include "flow/GameController.h"
 #include "services/SDKUtil.h"
@@ -9,9 +10,12 @@
 #include "state/GlobalDataCenter.h"
 #include "ui/UIGameFailView.h"
 #include "ui/UIGameWinView.h"
-#include "ui/UISelectView.h"
+#include "ui/UIMaskView.h"
+#include "ui/UISelectBallView.h"
 #include "ui/UISettingView.h"
 #include "ui/UIStartMenuView.h"
+
+#include <algorithm>
 
 namespace {
 constexpr const char* kAdsDelayKey = "init_ads_delay";
@@ -28,7 +32,10 @@ UIController::UIController(const UIController& o)
       MMainMenuView(o.MMainMenuView),
       MUiGameFailView(o.MUiGameFailView),
       MUiGameWinView(o.MUiGameWinView),
-      MUISelectView(o.MUISelectView) {
+      MUiMaskView(o.MUiMaskView),
+      MUISelectView(o.MUISelectView),
+      BackGround(o.BackGround),
+      BackTexture(o.BackTexture) {
   _instance = this;
 }
 
@@ -90,20 +97,33 @@ void UIController::ShowWin(int level) {
 }
 
 void UIController::ShowSelectView() {
-  if (MUISelectView != nullptr && !MUISelectView->object().activeSelf()) {
-    MUISelectView->object().setActive(true);
+  if (MUISelectView != nullptr && !MUISelectView->IsVisible()) {
+    MUISelectView->Show(true);
   }
 }
 
 void UIController::ShowComment(int level) {
-  // The rate-us dialog is offered at levels 3, 10, 20, 30 and 40 until the player rates; with no
-  // dialog in the scene there is nothing to offer.
-  (void)level;
+  GlobalDataCenter& data = GlobalDataCenter::Instance();
+  if (MUiMaskView == nullptr || data.IsSubmitComment()) {
+    return;
+  }
+  if (std::find(kCommentLevels.begin(), kCommentLevels.end(), level) == kCommentLevels.end()) {
+    return;
+  }
+  // Once per level: the dialog's own shown key is not asked, so each comment level offers it.
+  if (data.IsShowComment() >= level) {
+    return;
+  }
+  data.setIsShowComment(level);
+  MUiMaskView->Show(true);
 }
 
 bool UIController::ShowRateUS(bool force) {
-  (void)force;
-  return false;
+  if (MUiMaskView == nullptr || !MUiMaskView->CanShow(force)) {
+    return false;
+  }
+  MUiMaskView->Show(true);
+  return true;
 }
 
 void UIController::ShowMessage(const std::string&) { engine().log().info("Is Cut This Message"); }
@@ -142,8 +162,29 @@ void UIController::onClickNext() {
     SDKUtil::Instance().RemoveBanner();
     isPlayBanner = false;
   }
-  // The background picture that would change every fifth level is not part of this scene: its
-  // backdrop is the palette's gradient, which Restart has already recoloured.
+  if (data.level() % kBackGroundEvery == 0) {
+    NextBackGround();
+  }
+}
+
+void UIController::NextBackGround() {
+  if (BackGround.empty()) {
+    return;
+  }
+  ++backGroundId;
+  if (backGroundId >= static_cast<int>(BackGround.size())) {
+    backGroundId = 0;
+  }
+  if (BackTexture == nullptr) {
+    return;
+  }
+  // The sprite keeps the author's tiling; only the picture it shows changes.
+  const engine::TexturePtr& picture = BackGround[static_cast<std::size_t>(backGroundId)];
+  auto sprite = BackTexture->sprite ? std::make_shared<engine::Sprite>(*BackTexture->sprite)
+                                    : std::make_shared<engine::Sprite>(engine::Sprite::whole(picture));
+  sprite->texture = picture;
+  BackTexture->sprite = std::move(sprite);
+  BackTexture->material().mainTexture = picture;
 }
 
 void UIController::onClickRestart() {
@@ -166,8 +207,14 @@ void UIController::onClickRestart() {
 engine::Json UIController::ScreensSnapshot() const {
   auto visible = [](const engine::Component* c) { return c != nullptr && c->object().activeInHierarchy(); };
   return engine::Json{{"StartMenu", visible(MMainMenuView)}, {"GameOver", visible(MUiGameFailView)},
-                      {"Win", visible(MUiGameWinView)},      {"RateUs", false},
+                      {"Win", visible(MUiGameWinView)},      {"RateUs", visible(MUiMaskView)},
                       {"SelectBall", visible(MUISelectView)}};
+}
+
+engine::Json UIController::BackgroundSnapshot() const {
+  const engine::Material* m = BackTexture != nullptr ? BackTexture->drawnMaterial() : nullptr;
+  const std::string name = m != nullptr && m->mainTexture ? m->mainTexture->name : "";
+  return engine::Json{{"id", backGroundId}, {"texture", name}};
 }
 
 void UIController::remapReferences(const engine::CloneMap& map) {
@@ -176,5 +223,7 @@ void UIController::remapReferences(const engine::CloneMap& map) {
   MMainMenuView = map.map(MMainMenuView);
   MUiGameFailView = map.map(MUiGameFailView);
   MUiGameWinView = map.map(MUiGameWinView);
+  MUiMaskView = map.map(MUiMaskView);
   MUISelectView = map.map(MUISelectView);
+  BackTexture = map.map(BackTexture);
 }

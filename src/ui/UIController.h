@@ -1,19 +1,25 @@
 // The interface hub: the one way from the game flow and the services to the screens, and from the
-// player's choices on the screens back to the game flow; also the on-screen debug text.
+// player's choices on the screens back to the game flow; also the on-screen debug text, the rules
+// for offering the rate-us dialog and the level background picture.
 #pragma once
 
 #include "engine/Component.h"
 #include "engine/Json.h"
+#include "engine/Texture.h"
 
+#include <array>
 #include <string>
+#include <vector>
 
 namespace engine {
+class SpriteRenderer;
 class Text;
-}
+}  // namespace engine
 class GameController;
 class UIGameFailView;
 class UIGameWinView;
-class UISelectView;
+class UIMaskView;
+class UISelectBallView;
 class UISettingView;
 class UIStartMenuView;
 
@@ -21,6 +27,10 @@ class UIController : public engine::ComponentOf<UIController> {
  public:
   /// Most lines the debug label holds; the next line starts it afresh.
   static constexpr int kDebugLines = 35;
+  /// Levels after which moving on offers the rate-us dialog, until the player rates.
+  static constexpr std::array<int, 5> kCommentLevels{3, 10, 20, 30, 40};
+  /// Moving on to a multiple of this level changes the background picture.
+  static constexpr int kBackGroundEvery = 5;
 
   UIController() { _instance = this; }
   UIController(const UIController& o);
@@ -34,9 +44,16 @@ class UIController : public engine::ComponentOf<UIController> {
   UIStartMenuView* MMainMenuView = nullptr;
   UIGameFailView* MUiGameFailView = nullptr;
   UIGameWinView* MUiGameWinView = nullptr;
-  UISelectView* MUISelectView = nullptr;
+  UIMaskView* MUiMaskView = nullptr;
+  UISelectBallView* MUISelectView = nullptr;
+  /// Level background pictures in the order they are shown; at least one.
+  std::vector<engine::TexturePtr> BackGround;
+  /// The background picture over the level's backdrop, behind the column; the author sets the
+  /// picture it shows at start.
+  engine::SpriteRenderer* BackTexture = nullptr;
 
   int m_txtDebugLines = 0;  ///< Lines in the debug label since it was last cleared.
+  int backGroundId = 0;     ///< Index into BackGround of the picture shown last; memory only.
 
   bool IsPlayBanner() const { return isPlayBanner; }
   void setIsPlayBanner(bool v) { isPlayBanner = v; }
@@ -46,9 +63,10 @@ class UIController : public engine::ComponentOf<UIController> {
   virtual void ShowGameOver(bool canContinue, int scores);
   virtual void ShowWin(int level);
   void ShowSelectView();
-  /// Offers the rate-us dialog after a level; the dialog arrives with its own screen.
+  /// Offers the rate-us dialog after moving on to `level`: at the comment levels, once each, until
+  /// the player has rated.
   void ShowComment(int level);
-  /// Shows the rate-us dialog when it may be shown; false otherwise (no dialog in this scene).
+  /// Shows the rate-us dialog when it may be shown (it never was); answers whether it did.
   bool ShowRateUS(bool force);
   void ShowMessage(const std::string& text);
   void onClickContinue();
@@ -60,6 +78,8 @@ class UIController : public engine::ComponentOf<UIController> {
 
   /// The "screens" object of the state snapshot: which screens are visible.
   engine::Json ScreensSnapshot() const;
+  /// The "background" object of the state snapshot: the picture's index and name.
+  engine::Json BackgroundSnapshot() const;
 
   void remapReferences(const engine::CloneMap& map) override;
 
@@ -67,6 +87,9 @@ class UIController : public engine::ComponentOf<UIController> {
   void start() override;
 
  private:
+  /// Moves on to the next picture of BackGround, wrapping to the first.
+  void NextBackGround();
+
   static inline UIController* _instance = nullptr;
   bool isPlayBanner = false;  ///< Banner-shown flag; no flow of the game sets it.
 };

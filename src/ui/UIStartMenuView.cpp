@@ -8,6 +8,7 @@
 #include "services/SDKUtil.h"
 #include "services/UmSdk.h"
 #include "state/GlobalDataCenter.h"
+#include "ui/StorePage.h"
 #include "ui/UIController.h"
 
 void UIStartMenuView::start() {
@@ -55,18 +56,12 @@ void UIStartMenuView::onClickSettings() {
   }
 }
 
-std::string UIStartMenuView::StorePageUrl(const std::string& appId) {
-  return "https://play.google.com/store/apps/details?id=" + appId;
-}
-
 void UIStartMenuView::onClickRateUS() {
   UIController* ui = UIController::Instance();
   if (ui != nullptr && ui->ShowRateUS(true)) {
     return;
   }
-  const std::string url = StorePageUrl(kAppId);
-  engine().trace().write("browser", engine::Json{{"url", url}});
-  engine().log().info("store page: {}", url);
+  StorePage::Open(engine(), StorePage::kStartMenuAppId);
 }
 
 void UIStartMenuView::ShareEvent() {

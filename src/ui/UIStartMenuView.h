@@ -4,8 +4,6 @@
 
 #include "ui/UIFramework.h"
 
-#include <string>
-
 namespace engine {
 class Button;
 class Toggle;
@@ -13,9 +11,6 @@ class Toggle;
 
 class UIStartMenuView : public engine::ComponentOf<UIStartMenuView, UIFramework> {
  public:
-  /// The game's store-page id; a build setting.
-  static constexpr const char* kAppId = "com.quillworks.tumbleorb";
-
   engine::SceneObject* m_settings = nullptr;  ///< Panel with the switches; closed on every showing.
   engine::Button* m_btnShare = nullptr;
   engine::Toggle* m_sfxMute = nullptr;        ///< On: sound effects muted.
@@ -29,9 +24,6 @@ class UIStartMenuView : public engine::ComponentOf<UIStartMenuView, UIFramework>
   void onClickRateUS();
   void ShareEvent();
   void SelectViewBtnEvent();
-
-  /// The store page of application `appId`.
-  static std::string StorePageUrl(const std::string& appId);
 
   void remapReferences(const engine::CloneMap& map) override;
 
