@@ -54,7 +54,10 @@ constexpr float kSplashRadius = 0.5f;
 constexpr float kSplashTemplateScale = 0.5f;
 constexpr Color kSplashColor{0.16f, 0.12f, 0.22f, 1.0f};
 
-constexpr Color kFireColor{1.0f, 0.45f, 0.1f, 1.0f};
+/// Flames are drawn blended over what is behind them rather than added to it, so they keep their
+/// colour against the light backdrops.
+constexpr Color kFireColor{1.0f, 0.32f, 0.05f, 0.9f};
+constexpr Color kFireStartColor{1.0f, 0.75f, 0.15f, 1.0f};
 
 engine::TexturePtr softDot() {
   static const engine::TexturePtr dot = std::make_shared<const engine::Texture>(engine::Texture::softDot("SoftDot", 32));
@@ -109,19 +112,19 @@ void addFire(SceneObject& ball, PlayerController& body) {
   loop.looping = true;
   loop.playOnAwake = false;
   loop.duration = 1.0f;
-  loop.rateOverTime = 90.0f;
-  loop.startLifetime = {0.25f, 0.45f};
+  loop.rateOverTime = 140.0f;
+  loop.startLifetime = {0.2f, 0.4f};
   loop.startSpeed = {0.2f, 0.6f};
-  loop.startSize = {0.12f, 0.22f};
+  loop.startSize = {0.16f, 0.3f};
   loop.startSpin = 3.0f;
   loop.gravityModifier = -0.08f;
   loop.shape = ParticleSystem::Shape::Sphere;
   loop.shapeRadius = kRadius;
   loop.simulationSpace = ParticleSystem::Space::World;
-  loop.endSize = 0.3f;
+  loop.endSize = 0.25f;
   loop.endAlpha = 0.0f;
   loop.castShadows = false;
-  loop.setSharedMaterial(particleMaterial("BallFire", engine::BlendMode::Additive, kFireColor));
+  loop.setSharedMaterial(particleMaterial("BallFire", engine::BlendMode::Alpha, kFireColor));
   body.m_partsFire = &loop;
 
   auto& burst = scene.create("FireStart", &ball).addComponent<ParticleSystem>();
@@ -131,14 +134,14 @@ void addFire(SceneObject& ball, PlayerController& body) {
   burst.bursts = {{0.0f, 40}};
   burst.startLifetime = {0.3f, 0.6f};
   burst.startSpeed = {1.5f, 3.0f};
-  burst.startSize = {0.08f, 0.16f};
+  burst.startSize = {0.1f, 0.2f};
   burst.drag = 3.0f;
   burst.shape = ParticleSystem::Shape::Sphere;
   burst.shapeRadius = kRadius;
   burst.simulationSpace = ParticleSystem::Space::World;
   burst.endSize = 0.2f;
   burst.castShadows = false;
-  burst.setSharedMaterial(particleMaterial("BallFireStart", engine::BlendMode::Additive, Color{1.0f, 0.8f, 0.3f, 1.0f}));
+  burst.setSharedMaterial(particleMaterial("BallFireStart", engine::BlendMode::Alpha, kFireStartColor));
   body.m_partsFireStart = &burst;
 }
 
