@@ -133,6 +133,7 @@ void PlayerController::SetSuperStatus(bool isSuper) {
 }
 
 void PlayerController::remapReferences(const engine::CloneMap& map) {
+  m_ballParts = map.map(m_ballParts);  // a copy of a broken ball owns the copy of its pieces
   m_prefBallParts = map.map(m_prefBallParts);
   m_coreSphere = map.map(m_coreSphere);
   m_particles = map.map(m_particles);
