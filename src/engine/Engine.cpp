@@ -14,11 +14,10 @@ Engine::Engine(EngineConfig config)
       m_clock(std::make_unique<SystemLocalClock>()),
       m_culture(Culture::user()),
       m_remoteSettings(std::make_unique<LocalRemoteSettings>()),
-      m_previous(s_current),
       m_scene(std::make_unique<Scene>(*this)) {
   static std::uint64_t made = 0;
   m_id = ++made;
-  s_current = this;
+  s_live.push_back(this);
 }
 
 Engine::~Engine() {
@@ -27,9 +26,7 @@ Engine::~Engine() {
   // The scene goes first so that components' onDestroy() still finds every system and the store.
   m_scene.reset();
   m_systems.clear();
-  if (s_current == this) {
-    s_current = m_previous;
-  }
+  std::erase(s_live, this);
 }
 
 PrefsStore& Engine::prefs() {

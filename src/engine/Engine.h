@@ -77,7 +77,7 @@ class Engine {
 
   /// The engine made last that is still alive, or nullptr: how plain game classes, which are not
   /// components, reach the running engine.
-  static Engine* current() { return s_current; }
+  static Engine* current() { return s_live.empty() ? nullptr : s_live.back(); }
   /// This engine's number in the process, from 1: per-run state compares it to notice a new run.
   std::uint64_t id() const { return m_id; }
 
@@ -123,8 +123,7 @@ class Engine {
   std::unique_ptr<RemoteSettings> m_remoteSettings;
   std::unique_ptr<PrefsStore> m_prefs;
   std::uint64_t m_id = 0;
-  Engine* m_previous = nullptr;  ///< current() before this engine was made.
-  static inline Engine* s_current = nullptr;
+  static inline std::vector<Engine*> s_live;  ///< Engines alive, in the order they were made.
   std::unique_ptr<Scene> m_scene;  // last: destroyed first, while the services still exist
 };
 

@@ -215,30 +215,33 @@ std::any GlobalDataCenter::GetTempVar(std::string_view name) const {
   return it == _tempVars.end() ? std::any{} : it->second;
 }
 
-int GlobalDataCenter::GetTempVarInt(std::string_view name, int default_int) const {
-  const auto it = _tempVars.find(name);
-  if (it == _tempVars.end() || !it->second.has_value()) {
-    return default_int;
+namespace {
+
+/// The temporary value under `name` as a T, or `fallback` when there is none. A value of another
+/// kind is the caller's error: no conversion is made.
+template <class T>
+T tempValueAs(const std::map<std::string, std::any, std::less<>>& vars, std::string_view name, T fallback,
+              engine::Log& log) {
+  const auto it = vars.find(name);
+  if (it == vars.end() || !it->second.has_value()) {
+    return fallback;
   }
-  if (const int* v = std::any_cast<int>(&it->second)) {
+  if (const T* v = std::any_cast<T>(&it->second)) {
     return *v;
   }
-  assert(false && "GetTempVarInt() on a temporary value that is not an int: read it as its own kind");
-  engine().log().error("state: temporary value '{}' is not an int", name);
-  return default_int;
+  assert(false && "GetTempVarInt/GetTempVarFloat on a temporary value of another kind: read it as its own kind");
+  log.error("state: temporary value '{}' is read as a kind it does not hold", name);
+  return fallback;
+}
+
+}  // namespace
+
+int GlobalDataCenter::GetTempVarInt(std::string_view name, int default_int) const {
+  return tempValueAs(_tempVars, name, default_int, engine().log());
 }
 
 float GlobalDataCenter::GetTempVarFloat(std::string_view name, float default_float) const {
-  const auto it = _tempVars.find(name);
-  if (it == _tempVars.end() || !it->second.has_value()) {
-    return default_float;
-  }
-  if (const float* v = std::any_cast<float>(&it->second)) {
-    return *v;
-  }
-  assert(false && "GetTempVarFloat() on a temporary value that is not a float: read it as its own kind");
-  engine().log().error("state: temporary value '{}' is not a float", name);
-  return default_float;
+  return tempValueAs(_tempVars, name, default_float, engine().log());
 }
 
 // -- Any key ------------------------------------------------------------------------------
