@@ -1,5 +1,5 @@
-// Saved progress across whole headless runs: the store file in the data dir, what `sqlite3`
-// shows and changes in it, and a damaged file at start-up.
+// Saved progress across whole headless runs: the level and best score a run leaves, the store
+// file in the data dir, what `sqlite3` shows and changes in it, and a damaged file at start-up.
 #include "e2e/GameRunner.h"
 #include "support/TempDir.h"
 
@@ -11,6 +11,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -42,7 +43,36 @@ nlohmann::json firstState(const fs::path& data, const fs::path& script) {
   return states.empty() ? nlohmann::json{} : nlohmann::json::parse(states.front());
 }
 
+/// The last state line of a headless run with `args` on `data`.
+nlohmann::json lastState(const fs::path& data, std::vector<std::string> args) {
+  args.insert(args.end(), {"--headless", "--trace", "-", "--data-dir", data.string()});
+  const auto r = runGame(args);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  const auto states = linesOf(r.out, "state");
+  return states.empty() ? nlohmann::json{} : nlohmann::json::parse(states.back());
+}
+
 TEST(SavedProgress, LevelAndBestScoreOutliveTheRunsOnTheSameDataDir) {
+  testing_support::TempDir dir;
+  const fs::path data = dir.path() / "data";
+  // The bot plays long enough to finish a level or more and move on.
+  const auto played = lastState(data, {"--autoplay", "--seconds", "90"});
+  const int level = played.value("level", 0);
+  ASSERT_GT(level, 1) << "the bot finished no level, so there is no progress to keep";
+  // Holding the finger down smashes some figures, then a wall kills the ball: a best score.
+  const fs::path hold = e2e::writeFile(dir.path(), "hold.txt", "at 0.5 press\nat 20 release\nat 21 dump\n");
+  const auto crashed = lastState(data, {"--script", hold.string()});
+  const int best = crashed.value("bestScores", 0);
+  ASSERT_GT(best, 0) << "the held drive smashed nothing before it crashed";
+  EXPECT_EQ(crashed["level"], level);
+
+  const fs::path dump = e2e::writeFile(dir.path(), "dump.txt", "at 0.1 dump\n");
+  const auto later = firstState(data, dump);
+  EXPECT_EQ(later["level"], level);
+  EXPECT_EQ(later["bestScores"], best);
+}
+
+TEST(SavedProgress, ValuesEditedWithSqlite3AreWhereTheNextRunsStart) {
   testing_support::TempDir dir;
   const fs::path data = dir.path() / "data";
   const fs::path file = data / "prefs.sqlite3";
@@ -60,7 +90,6 @@ TEST(SavedProgress, LevelAndBestScoreOutliveTheRunsOnTheSameDataDir) {
   EXPECT_NE(rows->find("FirstGame=int"), std::string::npos) << *rows;
   EXPECT_NE(rows->find("first_start_day=text"), std::string::npos) << *rows;
 
-  // Progress as a run leaves it; the next two runs start from it and keep it.
   ASSERT_TRUE(sqlite(file, "INSERT OR REPLACE INTO prefs VALUES ('curr_level', 'int', 3), "
                            "('best_scores', 'int', 42)"));
   for (int run = 0; run < 2; ++run) {
