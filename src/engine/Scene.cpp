@@ -168,11 +168,13 @@ std::unique_ptr<SceneObject> Scene::detach(SceneObject& o) {
   auto owned = std::move(*it);
   list.erase(it);
   o.m_parent = nullptr;
+  o.markDirty();
   return owned;
 }
 
 void Scene::attachAsChild(std::unique_ptr<SceneObject> o, SceneObject* parent) {
   o->m_parent = parent;
+  o->markDirty();
   (parent != nullptr ? parent->m_children : m_roots).push_back(std::move(o));
 }
 
@@ -194,6 +196,7 @@ void Scene::enableComponent(Component& c) {
     return;
   }
   c.m_enabledCalled = true;
+  m_activeDirty = true;
   if (!c.m_started && !c.m_startPending) {
     c.m_startPending = true;
     m_startQueue.push_back(&c);
@@ -206,6 +209,7 @@ void Scene::disableComponent(Component& c) {
     return;
   }
   c.m_enabledCalled = false;
+  m_activeDirty = true;
   c.onDisable();
 }
 
@@ -227,12 +231,26 @@ void Scene::runStarts() {
   }
 }
 
+const std::vector<Component*>& Scene::activeComponents() {
+  if (m_activeDirty) {
+    m_active.clear();
+    for (Component* c : m_components) {
+      if (c != nullptr && c->m_enabledCalled) {
+        m_active.push_back(c);
+      }
+    }
+    m_activeDirty = false;
+  }
+  return m_active;
+}
+
 void Scene::runFixedUpdate() {
   runStarts();
-  const std::size_t n = m_components.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = m_components[i];
-    if (c != nullptr && c->m_started && c->isActiveAndEnabled()) {
+  // A copy: a component's call may enable others (they wait for the next phase) or destroy
+  // some (their memory lasts until the end of the frame, and the check below skips them).
+  const std::vector<Component*> active = activeComponents();
+  for (Component* c : active) {
+    if (c->m_started && c->isActiveAndEnabled()) {
       c->fixedUpdate();
     }
   }
@@ -240,10 +258,9 @@ void Scene::runFixedUpdate() {
 
 void Scene::runUpdate() {
   runStarts();
-  const std::size_t n = m_components.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = m_components[i];
-    if (c != nullptr && c->m_started && c->isActiveAndEnabled()) {
+  const std::vector<Component*> active = activeComponents();
+  for (Component* c : active) {
+    if (c->m_started && c->isActiveAndEnabled()) {
       c->update();
     }
   }
@@ -269,6 +286,7 @@ void Scene::endFrame(double now) {
   m_componentGraveyard.clear();
   if (m_deadComponents > 64 && m_deadComponents * 2 > m_components.size()) {
     std::erase(m_components, nullptr);
+    m_activeDirty = true;
     for (std::size_t i = 0; i < m_components.size(); ++i) {
       m_components[i]->m_registryIndex = i;
     }

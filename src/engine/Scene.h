@@ -116,6 +116,12 @@ class Scene {
   std::vector<std::unique_ptr<SceneObject>> m_roots;
   SceneObject* m_templates = nullptr;
   std::vector<Component*> m_components;  ///< Creation order; nullptr where destroyed.
+  /// The enabled components on active objects, in creation order: what the update phases walk,
+  /// so hidden parts of the scene cost nothing per frame. Rebuilt at the start of a phase when
+  /// a component was enabled, disabled, added or destroyed since.
+  std::vector<Component*> m_active;
+  bool m_activeDirty = true;
+  const std::vector<Component*>& activeComponents();
   std::vector<Component*> m_startQueue;
   std::vector<std::unique_ptr<SceneObject>> m_graveyard;
   std::vector<std::unique_ptr<Component>> m_componentGraveyard;

@@ -78,13 +78,14 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
   const Vec3 worldScale = lossyScale();
   auto self = m_scene->detach(*this);
   m_scene->attachAsChild(std::move(self), parent);
+  markDirty();
   if (keepWorld) {
     setPosition(worldPos);
     setRotation(worldRot);
     const Vec3 ps = parent == nullptr ? Vec3{1.0f} : parent->lossyScale();
-    m_localScale = Vec3{ps.x != 0.0f ? worldScale.x / ps.x : worldScale.x,
-                        ps.y != 0.0f ? worldScale.y / ps.y : worldScale.y,
-                        ps.z != 0.0f ? worldScale.z / ps.z : worldScale.z};
+    setLocalScale(Vec3{ps.x != 0.0f ? worldScale.x / ps.x : worldScale.x,
+                       ps.y != 0.0f ? worldScale.y / ps.y : worldScale.y,
+                       ps.z != 0.0f ? worldScale.z / ps.z : worldScale.z});
   }
   const bool parentActive = parent == nullptr ? true : parent->m_activeInHierarchy;
   refreshActive(parentActive);
@@ -148,30 +149,70 @@ Mat4 SceneObject::localMatrix() const {
   return glm::scale(m, m_localScale);
 }
 
-Mat4 SceneObject::localToWorld() const {
-  return m_parent == nullptr ? localMatrix() : m_parent->localToWorld() * localMatrix();
+void SceneObject::markDirty() const {
+  if (m_worldDirty) {
+    return;  // its descendants are dirty already
+  }
+  m_worldDirty = true;
+  m_inverseValid = false;
+  for (const auto& ch : m_children) {
+    ch->markDirty();
+  }
 }
 
-Mat4 SceneObject::worldToLocal() const { return glm::inverse(localToWorld()); }
+void SceneObject::refreshWorld() const {
+  if (!m_worldDirty) {
+    return;
+  }
+  if (m_parent == nullptr) {
+    m_world = localMatrix();
+    m_worldRotation = m_localRotation;
+    m_worldScale = m_localScale;
+  } else {
+    m_parent->refreshWorld();
+    m_world = m_parent->m_world * localMatrix();
+    m_worldRotation = m_parent->m_worldRotation * m_localRotation;
+    m_worldScale = m_parent->m_worldScale * m_localScale;
+  }
+  m_worldDirty = false;
+  m_inverseValid = false;
+}
+
+Mat4 SceneObject::localToWorld() const {
+  refreshWorld();
+  return m_world;
+}
+
+Mat4 SceneObject::worldToLocal() const {
+  refreshWorld();
+  if (!m_inverseValid) {
+    m_worldInverse = glm::inverse(m_world);
+    m_inverseValid = true;
+  }
+  return m_worldInverse;
+}
 
 Vec3 SceneObject::position() const {
-  return m_parent == nullptr ? m_localPosition : m_parent->transformPoint(m_localPosition);
+  refreshWorld();
+  return Vec3{m_world[3]};
 }
 
 void SceneObject::setPosition(const Vec3& world) {
-  m_localPosition = m_parent == nullptr ? world : m_parent->inverseTransformPoint(world);
+  setLocalPosition(m_parent == nullptr ? world : m_parent->inverseTransformPoint(world));
 }
 
 Quat SceneObject::rotation() const {
-  return m_parent == nullptr ? m_localRotation : m_parent->rotation() * m_localRotation;
+  refreshWorld();
+  return m_worldRotation;
 }
 
 void SceneObject::setRotation(const Quat& world) {
-  m_localRotation = m_parent == nullptr ? world : glm::inverse(m_parent->rotation()) * world;
+  setLocalRotation(m_parent == nullptr ? world : glm::inverse(m_parent->rotation()) * world);
 }
 
 Vec3 SceneObject::lossyScale() const {
-  return m_parent == nullptr ? m_localScale : m_parent->lossyScale() * m_localScale;
+  refreshWorld();
+  return m_worldScale;
 }
 
 Vec3 SceneObject::transformPoint(const Vec3& local) const {

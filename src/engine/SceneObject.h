@@ -58,13 +58,22 @@ class SceneObject {
 
   // -- Transform (local values are relative to the parent)
   const Vec3& localPosition() const { return m_localPosition; }
-  void setLocalPosition(const Vec3& p) { m_localPosition = p; }
+  void setLocalPosition(const Vec3& p) {
+    m_localPosition = p;
+    markDirty();
+  }
   const Quat& localRotation() const { return m_localRotation; }
-  void setLocalRotation(const Quat& q) { m_localRotation = q; }
+  void setLocalRotation(const Quat& q) {
+    m_localRotation = q;
+    markDirty();
+  }
   Vec3 localEulerAngles() const { return toEulerDegrees(m_localRotation); }
-  void setLocalEulerAngles(const Vec3& degrees) { m_localRotation = eulerDegrees(degrees); }
+  void setLocalEulerAngles(const Vec3& degrees) { setLocalRotation(eulerDegrees(degrees)); }
   const Vec3& localScale() const { return m_localScale; }
-  void setLocalScale(const Vec3& s) { m_localScale = s; }
+  void setLocalScale(const Vec3& s) {
+    m_localScale = s;
+    markDirty();
+  }
 
   Vec3 position() const;
   void setPosition(const Vec3& world);
@@ -78,9 +87,9 @@ class SceneObject {
   Vec3 transformPoint(const Vec3& local) const;
   Vec3 inverseTransformPoint(const Vec3& world) const;
   Vec3 transformDirection(const Vec3& local) const;
-  void translate(const Vec3& delta) { m_localPosition += delta; }
+  void translate(const Vec3& delta) { setLocalPosition(m_localPosition + delta); }
   /// Rotates by Euler degrees about the object's local axes.
-  void rotate(const Vec3& degrees) { m_localRotation = m_localRotation * eulerDegrees(degrees); }
+  void rotate(const Vec3& degrees) { setLocalRotation(m_localRotation * eulerDegrees(degrees)); }
 
   // -- Components
   template <class T, class... Args>
@@ -171,6 +180,17 @@ class SceneObject {
   Vec3 m_localPosition{0.0f};
   Quat m_localRotation{1.0f, 0.0f, 0.0f, 0.0f};
   Vec3 m_localScale{1.0f};
+
+  // World placement, computed on demand and kept until this object or an ancestor moves.
+  // Invariant: a clean object has clean ancestors, so marking stops at an already dirty one.
+  void markDirty() const;
+  void refreshWorld() const;
+  mutable Mat4 m_world{1.0f};
+  mutable Mat4 m_worldInverse{1.0f};
+  mutable Quat m_worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable Vec3 m_worldScale{1.0f};
+  mutable bool m_worldDirty = true;
+  mutable bool m_inverseValid = false;
   AliveToken m_alive = std::make_shared<const char>('o');
 };
 
