@@ -56,6 +56,7 @@ void report(benchmark::State& state, const engine::Json& figures) {
   }
   state.counters["median_fps"] = figures["median_fps"].get<double>();
   state.counters["p99_ms"] = figures["p99_ms"].get<double>();
+  state.counters["cpu_ms_per_frame"] = figures["cpu_ms_per_frame"].get<double>();
   state.counters["first_frame_s"] = figures["first_frame_s"].get<double>();
   state.counters["peak_rss_mb"] = figures["peak_rss_mb"].get<double>();
   state.counters["frames"] = figures["frames"].get<double>();

@@ -166,6 +166,11 @@ int GameSession::runWindowed() {
   }
   e.log().info("render: {}", backend->describe());
   e.graphics().detectDevice();
+  if (m_options.quality) {
+    e.graphics().setQualityLevel(*m_options.quality);
+  } else if (backend->isSoftware()) {
+    e.graphics().setQualityLevel(0);
+  }
   auto& renderer = e.addSystem(std::make_unique<engine::RenderSystem>(std::move(backend)));
   // The renderer lets go of the device before the window closes, whichever way the loop ends.
   struct ReleaseDevice {

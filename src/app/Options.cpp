@@ -42,6 +42,9 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
   cli.add_flag("--autoplay", o.autoplay, "A bot plays: drives when the way is clear, releases before walls");
   auto* shotOpt = cli.add_option("--screenshot", o.screenshot, "Windowed: write a PNG of the frame at --at S, then exit");
   auto* atOpt = cli.add_option("--at", at, "Seconds of game time for --screenshot")->check(CLI::NonNegativeNumber);
+  std::string quality;
+  auto* qualityOpt = cli.add_option("--quality", quality, "Windowed: rendering quality low, medium or high (default: by the device)")
+                         ->check(CLI::IsMember({"low", "medium", "high"}));
   cli.add_flag("--uncapped", o.uncapped, "Windowed, for measuring: no vsync and no 60 fps cap");
   cli.add_option("--frame-stats", o.frameStats,
                  "Windowed: write the run's frame figures (first frame, frame times, peak memory) as JSON to FILE");
@@ -79,6 +82,9 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
   }
   if (atOpt->count() > 0) {
     o.screenshotAt = at;
+  }
+  if (qualityOpt->count() > 0) {
+    o.quality = quality == "low" ? 0 : quality == "medium" ? 1 : 2;
   }
   auto fail = [&](const std::string& msg) {
     result.exitCode = 2;

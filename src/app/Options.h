@@ -23,6 +23,9 @@ struct Options {
   bool autoplay = false;
   std::filesystem::path screenshot;
   std::optional<double> screenshotAt;
+  /// Windowed: the rendering quality level to start at (0 low, 1 medium, 2 high); unset picks
+  /// by the device (low on a software renderer, else high).
+  std::optional<int> quality;
   /// Windowed, for measuring: no vsync and no frame-rate cap.
   bool uncapped = false;
   /// Windowed: where to write the run's frame figures (first frame, frame times, peak memory).

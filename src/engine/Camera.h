@@ -20,6 +20,11 @@ class Camera : public ComponentOf<Camera> {
   Color backgroundColor = Color::black();
   /// When several cameras are active, the highest draws.
   int depth = 0;
+  /// Distances (world units) over which solid surfaces fade into the backdrop's lower colour
+  /// (or the background colour without a backdrop), so the far end of the view dissolves instead
+  /// of being cut at the far plane; fogEnd <= fogStart turns the fade off.
+  float fogStart = 0.0f;
+  float fogEnd = 0.0f;
 
   /// World to camera space.
   Mat4 viewMatrix() const;

@@ -24,7 +24,8 @@ struct DrawItem {
   Color tint = Color::white();
   /// Texture coordinates are uv * uvRect.zw + uvRect.xy (a sprite's rectangle).
   Vec4 uvRect{0.0f, 0.0f, 1.0f, 1.0f};
-  /// Drawn over the whole view instead of at `model` (backdrops).
+  /// Drawn over the whole view at the far plane instead of at `model` (backdrops): it shows only
+  /// where nothing else was drawn.
   bool fullScreen = false;
   bool castShadows = false;
   bool receiveShadows = false;
@@ -71,6 +72,11 @@ struct DrawList {
   Color clearColor = Color::black();
   bool hasCamera = false;
 
+  /// Solid surfaces fade to fogColor between fogStart and fogEnd (world units from the camera).
+  Color fogColor = Color::black();
+  float fogStart = 0.0f;
+  float fogEnd = 0.0f;
+
   std::vector<DirectionalLight> lights;  ///< At most two are used.
   Color ambientSky{0.5f, 0.5f, 0.55f, 1.0f};
   Color ambientGround{0.25f, 0.25f, 0.3f, 1.0f};
@@ -79,8 +85,11 @@ struct DrawList {
   bool shadows = false;
   Mat4 shadowViewProjection{1.0f};
   int msaaSamples = 1;
+  /// The scene's resolution as a share of the screen's (the interface is always drawn sharp).
+  float renderScale = 1.0f;
 
-  /// In drawing order: backdrops, opaque front to back, blended back to front.
+  /// In drawing order: background queue, opaque front to back, full-view backdrops, blended back
+  /// to front.
   std::vector<DrawItem> items;
   /// The interface, drawn last in order, in screen pixels.
   std::vector<OverlayQuad> overlay;

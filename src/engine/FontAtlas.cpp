@@ -61,6 +61,7 @@ std::unique_ptr<FontAtlas> FontAtlas::load(const std::string& fontFile, std::str
   auto atlas = std::unique_ptr<FontAtlas>(new FontAtlas());
   Texture t;
   t.name = "font atlas";
+  t.mipmaps = false;  // labels are drawn near the baked size
   t.width = kWidth;
   t.height = kHeight;
   t.rgba.resize(alpha.size() * 4u);

@@ -43,10 +43,18 @@ double FrameStats::peakResidentMegabytes() {
   return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
+double FrameStats::processorSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 void FrameStats::frameShown() {
   const Clock::time_point now = Clock::now();
   if (m_shown.empty()) {
     m_firstFrame = m_createdSinceStart + std::chrono::duration<double>(now - m_created).count();
+    m_cpuAtFirstFrame = processorSeconds();
   }
   m_shown.push_back(now);
 }
@@ -72,6 +80,9 @@ Json FrameStats::summary() const {
               {"median_ms", median},
               {"median_fps", median > 0.0 ? 1000.0 / median : 0.0},
               {"p99_ms", frameMillis(99.0)},
+              {"cpu_ms_per_frame", frames() > 1 ? (processorSeconds() - m_cpuAtFirstFrame) * 1000.0 /
+                                                      static_cast<double>(frames() - 1)
+                                                : 0.0},
               {"peak_rss_mb", peakResidentMegabytes()}};
 }
 

@@ -25,6 +25,9 @@ class FrameStats {
   double frameMillis(double p) const;
   /// Peak resident memory of the process so far, megabytes.
   static double peakResidentMegabytes();
+  /// Processor seconds the process has used so far, all threads (the software renderer's too):
+  /// unlike frame times, it does not grow when other programs share the cores.
+  static double processorSeconds();
   /// Seconds since this process started, as the kernel counts it (10 ms steps).
   static double secondsSinceProcessStart();
 
@@ -38,6 +41,7 @@ class FrameStats {
   Clock::time_point m_created;
   double m_createdSinceStart = 0.0;  ///< Process age when this object was made.
   double m_firstFrame = -1.0;
+  double m_cpuAtFirstFrame = 0.0;
   std::vector<Clock::time_point> m_shown;
 };
 

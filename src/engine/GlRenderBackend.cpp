@@ -47,7 +47,7 @@ void main() {
     vPos = vec3(0.0);
     vNormal = vec3(0.0, 0.0, 1.0);
     vShadow = vec4(0.0);
-    gl_Position = vec4(aPos.xy * 2.0, 0.0, 1.0);
+    gl_Position = vec4(aPos.xy * 2.0, 1.0, 1.0);  // at the far plane: behind all that was drawn
     return;
   }
   vec4 world = uModel * vec4(aPos, 1.0);
@@ -58,16 +58,20 @@ void main() {
 }
 )";
 
-// Glossy solid surfaces: hemisphere ambient, two directional lights, Blinn-Phong highlights, a
-// rim of sky reflection at grazing angles, and the shadow map for the first light.
-const char* kLitShader = R"(#version 330 core
-in vec3 vPos;
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
-in vec4 vShadow;
-uniform vec4 uColor;
-uniform sampler2D uTex;
+// Glossy solid surfaces. Ambient and diffuse light are taken per vertex (the ring parts are flat
+// faces, where that is exact), the highlight and the shadow per pixel: hemisphere ambient, two
+// directional lights, a Blinn-Phong highlight of the key light, a rim of sky reflection at grazing
+// angles, and the shadow map for the key light.
+const char* kLitVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMat;
+uniform mat4 uShadowVP;
+uniform vec4 uUvRect;
 uniform vec3 uCamPos;
 uniform vec3 uLightDir[2];
 uniform vec3 uLightColor[2];
@@ -76,15 +80,62 @@ uniform vec3 uSky;
 uniform vec3 uGround;
 uniform float uGloss;
 uniform int uFlags;  // 1: receives shadows, 2: light probes, 4: reflection probes
+uniform vec2 uFog;   // start, 1 / (end - start); zero scale: no fog
+out vec3 vPos;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vShadow;
+out float vFog;
+out vec3 vAmbient;
+out vec3 vKey;
+out vec3 vFill;
+out float vFresnel;
+void main() {
+  vec4 world = uModel * vec4(aPos, 1.0);
+  vec3 n = normalize(uNormalMat * aNormal);
+  vPos = world.xyz;
+  vNormal = n;
+  vUv = aUv * uUvRect.zw + uUvRect.xy;
+  vColor = aColor;
+  vShadow = uShadowVP * world;
+  vAmbient = (uFlags & 2) != 0 ? mix(uGround, uSky, n.y * 0.5 + 0.5) : (uGround + uSky) * 0.5;
+  vKey = uLightCount > 0 ? uLightColor[0] * max(dot(n, -uLightDir[0]), 0.0) : vec3(0.0);
+  vFill = uLightCount > 1 ? uLightColor[1] * max(dot(n, -uLightDir[1]), 0.0) : vec3(0.0);
+  vec3 v = normalize(uCamPos - world.xyz);
+  vFresnel = (uFlags & 4) != 0 ? pow(1.0 - max(dot(n, v), 0.0), 4.0) * 0.45 * uGloss : 0.0;
+  vFog = clamp((length(uCamPos - world.xyz) - uFog.x) * uFog.y, 0.0, 1.0);
+  gl_Position = uViewProj * world;
+}
+)";
+
+const char* kLitShader = R"(#version 330 core
+in vec3 vPos;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vShadow;
+in float vFog;
+in vec3 vAmbient;
+in vec3 vKey;
+in vec3 vFill;
+in float vFresnel;
+uniform vec4 uColor;
+uniform sampler2D uTex;
+uniform int uTextured;
+uniform vec3 uCamPos;
+uniform vec3 uLightDir[2];
+uniform vec3 uLightColor[2];
+uniform vec3 uSky;
+uniform float uGloss;
+uniform int uFlags;
 uniform int uShadows;
 uniform sampler2DShadow uShadowMap;
+uniform vec3 uFogColor;
 out vec4 fragColor;
 void main() {
-  vec4 base = uColor * texture(uTex, vUv) * vColor;
-  vec3 n = normalize(vNormal);
-  if (!gl_FrontFacing) n = -n;
-  vec3 v = normalize(uCamPos - vPos);
-  vec3 ambient = (uFlags & 2) != 0 ? mix(uGround, uSky, n.y * 0.5 + 0.5) : (uGround + uSky) * 0.5;
+  vec4 base = uColor * vColor;
+  if (uTextured == 1) base *= texture(uTex, vUv);
   float lit = 1.0;
   if (uShadows == 1 && (uFlags & 1) != 0) {
     vec3 sc = vShadow.xyz / vShadow.w * 0.5 + 0.5;
@@ -92,22 +143,15 @@ void main() {
       lit = mix(0.35, 1.0, texture(uShadowMap, vec3(sc.xy, sc.z - 0.0015)));
     }
   }
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  vec3 v = normalize(uCamPos - vPos);
+  vec3 h = normalize(v - uLightDir[0]);
   float shininess = mix(6.0, 90.0, uGloss);
-  vec3 diffuse = vec3(0.0);
-  vec3 specular = vec3(0.0);
-  for (int i = 0; i < uLightCount; ++i) {
-    vec3 l = -uLightDir[i];
-    float k = i == 0 ? lit : 1.0;
-    diffuse += uLightColor[i] * max(dot(n, l), 0.0) * k;
-    vec3 h = normalize(l + v);
-    specular += uLightColor[i] * pow(max(dot(n, h), 0.0), shininess) * k;
-  }
-  vec3 color = base.rgb * (ambient * mix(0.6, 1.0, lit) + diffuse) + specular * uGloss;
-  if ((uFlags & 4) != 0) {
-    float fresnel = pow(1.0 - max(dot(n, v), 0.0), 4.0);
-    color = mix(color, uSky * 1.15, fresnel * 0.45 * uGloss);
-  }
-  fragColor = vec4(color, base.a);
+  vec3 specular = uLightColor[0] * pow(max(dot(n, h), 0.0), shininess) * uGloss * lit;
+  vec3 color = base.rgb * (vAmbient * mix(0.6, 1.0, lit) + vKey * lit + vFill) + specular;
+  color = mix(color, uSky * 1.15, vFresnel);
+  fragColor = vec4(mix(color, uFogColor, vFog), base.a);
 }
 )";
 
@@ -117,9 +161,11 @@ in vec2 vUv;
 in vec4 vColor;
 uniform vec4 uColor;
 uniform sampler2D uTex;
+uniform int uTextured;
 out vec4 fragColor;
 void main() {
-  fragColor = uColor * texture(uTex, vUv) * vColor;
+  fragColor = uColor * vColor;
+  if (uTextured == 1) fragColor *= texture(uTex, vUv);
 }
 )";
 
@@ -195,7 +241,7 @@ struct Program {
   GLint model = -1, viewProj = -1, normalMat = -1, shadowVP = -1, uvRect = -1, fullScreen = -1;
   GLint color = -1, tex = -1, camPos = -1, lightDir = -1, lightColor = -1, lightCount = -1;
   GLint sky = -1, ground = -1, gloss = -1, flags = -1, shadows = -1, shadowMap = -1;
-  GLint color0 = -1, color1 = -1, mvp = -1;
+  GLint color0 = -1, color1 = -1, mvp = -1, textured = -1, fog = -1, fogColor = -1;
 
   void locate() {
     auto at = [this](const char* n) { return glGetUniformLocation(id, n); };
@@ -220,6 +266,9 @@ struct Program {
     color0 = at("uColor0");
     color1 = at("uColor1");
     mvp = at("uMVP");
+    textured = at("uTextured");
+    fog = at("uFog");
+    fogColor = at("uFogColor");
   }
 };
 
@@ -276,12 +325,24 @@ struct GlRenderBackend::Impl {
   std::unordered_map<const Texture*, GpuTexture> textures;
   GLuint white = 0;
 
-  // Streaming buffers for particles, trails and the overlay.
+  // Streaming buffers for particles, trails and the overlay: everything a frame streams is
+  // gathered first and uploaded in one go into fresh storage, so no draw waits for the last
+  // frame's use of the buffers (a software renderer would finish the whole frame first).
   GLuint streamVao = 0, streamVbo = 0, streamIbo = 0;
+  struct StreamRange {
+    GLsizei count = 0;
+    std::size_t firstIndex = 0;
+    GLint baseVertex = 0;
+  };
+  std::vector<Vertex> streamVertices;
+  std::vector<std::uint32_t> streamIndices;
+  std::vector<StreamRange> itemRanges;  ///< By draw item; used for the dynamic ones.
+  struct OverlayBatch {
+    GLuint texture = 0;
+    StreamRange range;
+  };
+  std::vector<OverlayBatch> overlayBatches;
 
-  // The multisampled target and its size.
-  GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
-  int fboWidth = 0, fboHeight = 0, fboSamples = 0;
   GLint maxSamples = 1;
 
   // The shadow map.
@@ -289,6 +350,7 @@ struct GlRenderBackend::Impl {
   GLuint shadowFbo = 0, shadowTex = 0;
 
   std::uint64_t frames = 0;
+  bool warnedTarget = false;
 
   ~Impl() {
     if (SDL_GL_GetCurrentContext() == nullptr) {
@@ -316,14 +378,6 @@ struct GlRenderBackend::Impl {
     glDeleteVertexArrays(1, &m.vao);
     glDeleteBuffers(1, &m.vbo);
     glDeleteBuffers(1, &m.ibo);
-  }
-
-  void releaseTarget() {
-    glDeleteFramebuffers(1, &msaaFbo);
-    glDeleteRenderbuffers(1, &msaaColor);
-    glDeleteRenderbuffers(1, &msaaDepth);
-    msaaFbo = msaaColor = msaaDepth = 0;
-    fboWidth = fboHeight = fboSamples = 0;
   }
 
   /// Drops device copies of meshes and textures nothing holds any more.
@@ -400,9 +454,12 @@ struct GlRenderBackend::Impl {
     const GLint wrap = t->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-    if (t->smooth) {
+    if (t->smooth && t->mipmaps) {
       glGenerateMipmap(GL_TEXTURE_2D);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    } else if (t->smooth) {
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     } else {
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -412,41 +469,53 @@ struct GlRenderBackend::Impl {
     return g.id;
   }
 
-  /// The multisampled target for `samples` > 1 at the screen's size; false to draw straight
-  /// into the window.
-  bool target(int w, int h, int samples) {
-    samples = std::min(samples, static_cast<int>(maxSamples));
-    if (samples <= 1) {
-      if (msaaFbo != 0) {
-        releaseTarget();
-      }
-      return false;
-    }
-    if (msaaFbo != 0 && fboWidth == w && fboHeight == h && fboSamples == samples) {
+  /// An offscreen colour (and depth) target.
+  struct Target {
+    GLuint fbo = 0, color = 0, depth = 0;
+    int width = 0, height = 0, samples = 0;
+  };
+  Target sceneTarget;    ///< Where the scene is drawn when smoothed or scaled.
+  Target resolveTarget;  ///< The smoothed scene resolved at its own size, before scaling.
+
+  static void release(Target& t) {
+    glDeleteFramebuffers(1, &t.fbo);
+    glDeleteRenderbuffers(1, &t.color);
+    glDeleteRenderbuffers(1, &t.depth);
+    t = Target{};
+  }
+
+  /// Makes `t` a w x h target of `samples` samples; false when the driver refuses it.
+  bool ensure(Target& t, int w, int h, int samples, bool withDepth) {
+    if (t.fbo != 0 && t.width == w && t.height == h && t.samples == samples) {
       return true;
     }
-    releaseTarget();
-    glGenFramebuffers(1, &msaaFbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo);
-    glGenRenderbuffers(1, &msaaColor);
-    glBindRenderbuffer(GL_RENDERBUFFER, msaaColor);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor);
-    glGenRenderbuffers(1, &msaaDepth);
-    glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth);
+    release(t);
+    glGenFramebuffers(1, &t.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glGenRenderbuffers(1, &t.color);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.color);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0, GL_RGBA8, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+    if (withDepth) {
+      glGenRenderbuffers(1, &t.depth);
+      glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0, GL_DEPTH_COMPONENT24, w, h);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    }
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-      std::fprintf(stderr, "tumbleorb: render: a %dx multisampled target is not available; drawing without\n", samples);
-      releaseTarget();
-      maxSamples = 1;
+      release(t);
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
       return false;
     }
-    fboWidth = w;
-    fboHeight = h;
-    fboSamples = samples;
+    t.width = w;
+    t.height = h;
+    t.samples = samples;
     return true;
+  }
+
+  void releaseTarget() {
+    release(sceneTarget);
+    release(resolveTarget);
   }
 
   void ensureShadowMap() {
@@ -470,16 +539,74 @@ struct GlRenderBackend::Impl {
     glReadBuffer(GL_NONE);
   }
 
-  /// Uploads a dynamic mesh into the streaming buffers and draws it.
-  void drawStream(const Mesh& m) {
+  StreamRange append(const Mesh& m) {
+    StreamRange r;
+    r.count = static_cast<GLsizei>(m.indices.size());
+    r.firstIndex = streamIndices.size();
+    r.baseVertex = static_cast<GLint>(streamVertices.size());
     const std::vector<Vertex> v = interleave(m);
+    streamVertices.insert(streamVertices.end(), v.begin(), v.end());
+    streamIndices.insert(streamIndices.end(), m.indices.begin(), m.indices.end());
+    return r;
+  }
+
+  /// Gathers the frame's particles, trails and interface into the streaming buffers.
+  void prepareStream(const DrawList& list) {
+    streamVertices.clear();
+    streamIndices.clear();
+    itemRanges.assign(list.items.size(), StreamRange{});
+    for (std::size_t i = 0; i < list.items.size(); ++i) {
+      if (list.items[i].dynamic && list.items[i].mesh) {
+        itemRanges[i] = append(*list.items[i].mesh);
+      }
+    }
+    // Interface quads that share a texture go out in one draw.
+    overlayBatches.clear();
+    Mesh batch;
+    const Texture* batchTexture = nullptr;
+    auto flush = [&] {
+      if (!batch.indices.empty()) {
+        overlayBatches.push_back({texture(currentOverlayTexture), append(batch)});
+      }
+      batch.positions.clear();
+      batch.uvs.clear();
+      batch.colors.clear();
+      batch.indices.clear();
+    };
+    for (const OverlayQuad& q : list.overlay) {
+      if (q.texture.get() != batchTexture || batch.positions.empty()) {
+        flush();
+        batchTexture = q.texture.get();
+        currentOverlayTexture = q.texture;
+      }
+      const auto base = static_cast<std::uint32_t>(batch.positions.size());
+      for (std::size_t k = 0; k < 4; ++k) {
+        batch.positions.emplace_back(q.corners[k].x, q.corners[k].y, 0.0f);
+        // Picture space to GL's texture rows, which start at the bottom.
+        batch.uvs.emplace_back(q.uvs[k].x, 1.0f - q.uvs[k].y);
+        batch.colors.push_back(q.color);
+      }
+      batch.indices.insert(batch.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    flush();
+    currentOverlayTexture.reset();
+    if (streamIndices.empty()) {
+      return;
+    }
     glBindVertexArray(streamVao);
     glBindBuffer(GL_ARRAY_BUFFER, streamVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(Vertex)), v.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(streamVertices.size() * sizeof(Vertex)),
+                 streamVertices.data(), GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamIbo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(std::uint32_t)),
-                 m.indices.data(), GL_STREAM_DRAW);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(m.indices.size()), GL_UNSIGNED_INT, nullptr);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(streamIndices.size() * sizeof(std::uint32_t)),
+                 streamIndices.data(), GL_STREAM_DRAW);
+  }
+  TexturePtr currentOverlayTexture;
+
+  void drawStream(const StreamRange& r) {
+    glBindVertexArray(streamVao);
+    glDrawElementsBaseVertex(GL_TRIANGLES, r.count, GL_UNSIGNED_INT,
+                             reinterpret_cast<const void*>(r.firstIndex * sizeof(std::uint32_t)), r.baseVertex);
   }
 
   // -------------------------------------------------------------------------------------------
@@ -537,6 +664,9 @@ struct GlRenderBackend::Impl {
       glUniform3f(p.sky, list.ambientSky.r, list.ambientSky.g, list.ambientSky.b);
       glUniform3f(p.ground, list.ambientGround.r, list.ambientGround.g, list.ambientGround.b);
       glUniform1i(p.shadows, list.shadows ? 1 : 0);
+      const float fogSpan = list.fogEnd - list.fogStart;
+      glUniform2f(p.fog, list.fogStart, fogSpan > 0.0f ? 1.0f / fogSpan : 0.0f);
+      glUniform3f(p.fogColor, list.fogColor.r, list.fogColor.g, list.fogColor.b);
       glUniform1i(p.shadowMap, 1);
     }
   }
@@ -562,7 +692,8 @@ struct GlRenderBackend::Impl {
         on ? glEnable(cap) : glDisable(cap);
       }
     };
-    for (const DrawItem& item : list.items) {
+    for (std::size_t index = 0; index < list.items.size(); ++index) {
+      const DrawItem& item = list.items[index];
       const Material& mat = *item.material;
       if (!item.mesh) {
         continue;
@@ -587,7 +718,7 @@ struct GlRenderBackend::Impl {
         }
       }
       setFlag(cullState, mat.cullBackFaces && !item.fullScreen, GL_CULL_FACE);
-      setFlag(depthTestState, mat.depthTest && !item.fullScreen, GL_DEPTH_TEST);
+      setFlag(depthTestState, mat.depthTest || item.fullScreen, GL_DEPTH_TEST);
       setFlag(offsetState, mat.depthOffset, GL_POLYGON_OFFSET_FILL);
       const int write = static_cast<int>(mat.depthWrite && !item.fullScreen);
       if (write != depthWriteState) {
@@ -611,10 +742,14 @@ struct GlRenderBackend::Impl {
         glUniform4f(p.color0, c0.r, c0.g, c0.b, c0.a);
         glUniform4f(p.color1, c1.r, c1.g, c1.b, c1.a);
       }
-      glBindTexture(GL_TEXTURE_2D, texture(mat.mainTexture));
+      const bool textured = mat.mainTexture && mat.mainTexture->valid();
+      glUniform1i(p.textured, textured ? 1 : 0);
+      if (textured) {
+        glBindTexture(GL_TEXTURE_2D, texture(mat.mainTexture));
+      }
 
       if (item.dynamic) {
-        drawStream(*item.mesh);
+        drawStream(itemRanges[index]);
       } else {
         const GpuMesh& g = mesh(item.mesh);
         glBindVertexArray(g.vao);
@@ -627,7 +762,7 @@ struct GlRenderBackend::Impl {
 
   /// The interface: quads in screen pixels over everything, with blending.
   void overlayPass(const DrawList& list) {
-    if (list.overlay.empty()) {
+    if (overlayBatches.empty()) {
       return;
     }
     glDisable(GL_DEPTH_TEST);
@@ -646,48 +781,41 @@ struct GlRenderBackend::Impl {
     glUniform4f(unlit.uvRect, 0.0f, 0.0f, 1.0f, 1.0f);
     glUniform1i(unlit.fullScreen, 0);
     glUniform4f(unlit.color, 1.0f, 1.0f, 1.0f, 1.0f);
-    // Quads that share a texture go out in one draw.
-    Mesh batch;
-    const Texture* batchTexture = nullptr;
-    GLuint batchId = white;
-    auto flush = [&] {
-      if (!batch.indices.empty()) {
-        glBindTexture(GL_TEXTURE_2D, batchId);
-        drawStream(batch);
-      }
-      batch.positions.clear();
-      batch.uvs.clear();
-      batch.colors.clear();
-      batch.indices.clear();
-    };
-    for (const OverlayQuad& q : list.overlay) {
-      if (q.texture.get() != batchTexture) {
-        flush();
-        batchTexture = q.texture.get();
-        batchId = texture(q.texture);
-      }
-      const auto base = static_cast<std::uint32_t>(batch.positions.size());
-      for (std::size_t k = 0; k < 4; ++k) {
-        batch.positions.emplace_back(q.corners[k].x, q.corners[k].y, 0.0f);
-        // Picture space to GL's texture rows, which start at the bottom.
-        batch.uvs.emplace_back(q.uvs[k].x, 1.0f - q.uvs[k].y);
-        batch.colors.push_back(q.color);
-      }
-      batch.indices.insert(batch.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    for (const OverlayBatch& b : overlayBatches) {
+      glUniform1i(unlit.textured, b.texture != white ? 1 : 0);
+      glBindTexture(GL_TEXTURE_2D, b.texture);
+      drawStream(b.range);
     }
-    flush();
   }
 
   void draw(const DrawList& list) {
     if ((++frames % 120) == 0) {
       collect();
     }
+    prepareStream(list);
     if (list.shadows) {
       shadowPass(list);
     }
-    const bool msaa = target(list.width, list.height, list.msaaSamples);
-    glBindFramebuffer(GL_FRAMEBUFFER, msaa ? msaaFbo : 0);
-    glViewport(0, 0, list.width, list.height);
+    // The scene goes into an offscreen target when it is smoothed or drawn at a lower
+    // resolution, then onto the window; the interface is drawn on the window at full size.
+    const int w = list.width;
+    const int h = list.height;
+    const float scale = std::clamp(list.renderScale, 0.25f, 1.0f);
+    const int sw = std::max(1, static_cast<int>(static_cast<float>(w) * scale + 0.5f));
+    const int sh = std::max(1, static_cast<int>(static_cast<float>(h) * scale + 0.5f));
+    const int samples = std::min(std::max(list.msaaSamples, 1), static_cast<int>(maxSamples));
+    bool offscreen = samples > 1 || sw != w || sh != h;
+    if (offscreen && !ensure(sceneTarget, sw, sh, samples, true)) {
+      if (!warnedTarget) {
+        std::fprintf(stderr, "tumbleorb: render: an offscreen %dx%d target of %d samples is refused; drawing without\n",
+                     sw, sh, samples);
+        warnedTarget = true;
+      }
+      maxSamples = 1;
+      offscreen = false;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, offscreen ? sceneTarget.fbo : 0);
+    glViewport(0, 0, offscreen ? sw : w, offscreen ? sh : h);
     glDepthMask(GL_TRUE);
     glClearColor(list.clearColor.r, list.clearColor.g, list.clearColor.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -696,13 +824,22 @@ struct GlRenderBackend::Impl {
     if (list.hasCamera) {
       scenePass(list);
     }
-    overlayPass(list);
-    if (msaa) {
-      glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo);
+    if (offscreen) {
+      GLuint source = sceneTarget.fbo;
+      const bool scaled = sw != w || sh != h;
+      if (sceneTarget.samples > 1 && scaled && ensure(resolveTarget, sw, sh, 1, false)) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneTarget.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveTarget.fbo);
+        glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        source = resolveTarget.fbo;
+      }
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
       glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-      glBlitFramebuffer(0, 0, list.width, list.height, 0, 0, list.width, list.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      glBlitFramebuffer(0, 0, sw, sh, 0, 0, w, h, GL_COLOR_BUFFER_BIT, scaled ? GL_LINEAR : GL_NEAREST);
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      glViewport(0, 0, w, h);
     }
+    overlayPass(list);
     glBindVertexArray(0);
   }
 };
@@ -719,7 +856,7 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::create(std::string& error) {
     const char* vs;
     const char* fs;
   };
-  for (const Source& s : {Source{&m.lit, kVertexShader, kLitShader}, Source{&m.unlit, kVertexShader, kUnlitShader},
+  for (const Source& s : {Source{&m.lit, kLitVertexShader, kLitShader}, Source{&m.unlit, kVertexShader, kUnlitShader},
                           Source{&m.gradient, kVertexShader, kGradientShader},
                           Source{&m.depth, kDepthVertexShader, kDepthFragmentShader}}) {
     s.program->id = link(s.vs, s.fs, error);
@@ -752,6 +889,13 @@ std::string GlRenderBackend::describe() const {
   const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   return std::string("OpenGL ") + (version ? version : "?") + " on " + (renderer ? renderer : "?");
+}
+
+bool GlRenderBackend::isSoftware() const {
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string r = renderer != nullptr ? renderer : "";
+  return r.find("llvmpipe") != std::string::npos || r.find("softpipe") != std::string::npos ||
+         r.find("Software") != std::string::npos;
 }
 
 std::size_t GlRenderBackend::cachedMeshes() const { return m_impl->meshes.size(); }

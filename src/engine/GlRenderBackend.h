@@ -22,6 +22,9 @@ class GlRenderBackend : public RenderBackend {
 
   void draw(const DrawList& list) override;
   std::string describe() const override;
+  /// Whether the device draws on the processor (Mesa's llvmpipe or softpipe): every pixel is
+  /// costly there, so the program starts it at the lowest quality level.
+  bool isSoftware() const;
 
   /// Meshes and textures held on the device, for diagnostics.
   std::size_t cachedMeshes() const;

@@ -11,12 +11,13 @@ namespace engine {
 
 Graphics::Graphics()
     : m_levels{
-          // Low: no smoothing, a third of the particles, no shadows, coarse meshes early.
-          {"Low", 1, 0.35f, false, 2.0f},
-          // Medium: 2x smoothing, most particles, no shadows.
-          {"Medium", 2, 0.7f, false, 1.3f},
-          // High: 4x smoothing, every particle, shadows.
-          {"High", 4, 1.0f, true, 1.0f},
+          // Low: the scene at 70 % resolution, a third of the particles, no shadows, coarse
+          // meshes early. What a software renderer manages at full frame rate.
+          {"Low", 1, 0.7f, 0.35f, false, 2.0f},
+          // Medium: full resolution, most particles, real-time shadows.
+          {"Medium", 1, 1.0f, 0.7f, true, 1.3f},
+          // High: 4x smoothed edges, every particle, shadows.
+          {"High", 4, 1.0f, 1.0f, true, 1.0f},
       },
       m_level(static_cast<int>(m_levels.size()) - 1) {}
 

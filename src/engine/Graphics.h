@@ -13,6 +13,8 @@ struct QualityLevel {
   std::string name;
   /// Samples per pixel for smoothing edges (1: none).
   int msaaSamples = 1;
+  /// Resolution of the 3D scene as a share of the screen's, 0.25..1; the interface stays sharp.
+  float renderScale = 1.0f;
   /// Share of authored particle emission actually emitted, 0..1.
   float particleShare = 1.0f;
   /// Whether renderers cast and receive real-time shadows.

@@ -130,6 +130,7 @@ DrawList RenderSystem::build(Scene& scene, const Graphics& graphics, int width, 
   list.height = std::max(height, 1);
   const QualityLevel& quality = graphics.quality();
   list.msaaSamples = quality.msaaSamples;
+  list.renderScale = quality.renderScale;
   m_stats = {};
 
   Camera* camera = mainCamera(scene);
@@ -140,6 +141,9 @@ DrawList RenderSystem::build(Scene& scene, const Graphics& graphics, int width, 
     list.projection = camera->projectionMatrix(aspect);
     list.cameraPosition = camera->object().position();
     list.clearColor = camera->backgroundColor;
+    list.fogColor = camera->backgroundColor;
+    list.fogStart = camera->fogStart;
+    list.fogEnd = camera->fogEnd;
   }
   const Mat4 invView = glm::inverse(list.view);
   const Vec3 camRight = glm::normalize(Vec3{invView[0]});
@@ -185,9 +189,12 @@ DrawList RenderSystem::build(Scene& scene, const Graphics& graphics, int width, 
   std::vector<DrawItem> opaque;
   std::vector<DrawItem> blended;
   std::vector<DrawItem> backdrops;
+  std::vector<DrawItem> behind;
   auto place = [&](DrawItem&& item) {
     const int q = item.material->renderQueue;
-    if (item.fullScreen || q < Material::kQueueGeometry) {
+    if (item.fullScreen) {
+      behind.push_back(std::move(item));
+    } else if (q < Material::kQueueGeometry) {
       backdrops.push_back(std::move(item));
     } else if (item.material->blend == BlendMode::Opaque && q < Material::kQueueTransparent) {
       opaque.push_back(std::move(item));
@@ -283,10 +290,22 @@ DrawList RenderSystem::build(Scene& scene, const Graphics& graphics, int width, 
   });
 
   auto byQueue = [](const DrawItem& a, const DrawItem& b) { return a.material->renderQueue < b.material->renderQueue; };
-  std::stable_sort(backdrops.begin(), backdrops.end(), [](const DrawItem& a, const DrawItem& b) {
+  const auto byQueueThenOrder = [](const DrawItem& a, const DrawItem& b) {
     return a.material->renderQueue != b.material->renderQueue ? a.material->renderQueue < b.material->renderQueue
                                                               : a.sortingOrder < b.sortingOrder;
-  });
+  };
+  std::stable_sort(backdrops.begin(), backdrops.end(), byQueueThenOrder);
+  // Full-view backdrops are drawn behind everything at the far plane, but after the solid
+  // surfaces, so only the pixels nothing covers are shaded: on a software renderer the shading
+  // of every pixel is the largest cost of a frame.
+  std::stable_sort(behind.begin(), behind.end(), byQueueThenOrder);
+  // The far end of the view fades into the backdrop's lower colour.
+  for (const DrawItem& b : behind) {
+    if (b.material->shader == Shader::Gradient) {
+      list.fogColor = b.material->getColor("_Color1");
+      break;
+    }
+  }
   // Opaque: by queue, then by material so state changes are few, then front to back.
   std::stable_sort(opaque.begin(), opaque.end(), [&](const DrawItem& a, const DrawItem& b) {
     if (a.material->renderQueue != b.material->renderQueue) {
@@ -303,8 +322,8 @@ DrawList RenderSystem::build(Scene& scene, const Graphics& graphics, int width, 
     }
     return a.distance > b.distance;
   });
-  list.items.reserve(backdrops.size() + opaque.size() + blended.size());
-  for (auto* group : {&backdrops, &opaque, &blended}) {
+  list.items.reserve(backdrops.size() + opaque.size() + behind.size() + blended.size());
+  for (auto* group : {&backdrops, &opaque, &behind, &blended}) {
     for (DrawItem& i : *group) {
       list.items.push_back(std::move(i));
     }

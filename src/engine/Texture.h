@@ -18,8 +18,11 @@ struct Texture {
   /// width * height * 4 bytes (red, green, blue, alpha), row 0 at the top; may be empty for a
   /// texture that only names a resource the renderer loads itself.
   std::vector<std::uint8_t> rgba;
-  /// Linear filtering with mipmaps when true; nearest texels when false.
+  /// Linear filtering when true; nearest texels when false.
   bool smooth = true;
+  /// Smaller copies for drawing it small without shimmer; costly to sample on a software
+  /// renderer, so pictures drawn near their own size go without.
+  bool mipmaps = true;
   /// Repeats outside 0..1 when true; clamps to the edge when false.
   bool repeat = false;
 

@@ -19,7 +19,10 @@ struct CameraSetup {
   engine::Vec3 eulerDegrees{-32.0f, 0.0f, 0.0f};
   float fieldOfView = 60.0f;  ///< Vertical, degrees; tall screens widen it (CameraController).
   float nearClip = 1.0f;
-  float farClip = 16.0f;
+  /// The column fades into the backdrop from fogStart and ends at farClip: a dozen figures below
+  /// the ball are in view, enough to read what is coming.
+  float fogStart = 6.2f;
+  float farClip = 8.6f;
 };
 
 /// A warm key light from the upper left and front that casts the shadows, a cool fill from the
@@ -61,6 +64,8 @@ void ViewAuthor::build(engine::Engine& engine, SceneRefs& refs) {
   camera.fieldOfView = kCamera.fieldOfView;
   camera.nearClip = kCamera.nearClip;
   camera.farClip = kCamera.farClip;
+  camera.fogStart = kCamera.fogStart;
+  camera.fogEnd = kCamera.farClip - 0.1f;
   cameraObject.addComponent<CameraController>();  // after the camera: it widens the authored view
   refs.cameraRig = &rig;
   refs.camera = &cameraObject;

@@ -70,7 +70,7 @@ TEST_F(RenderList, AFlattenedMeshDrawsOnlyTheFacesTowardsTheCamera) {
   EXPECT_EQ(box->triangleCount(), 12u) << "the shared mesh stays whole";
 }
 
-TEST_F(RenderList, OrdersBackdropSolidThenSeeThroughSurfaces) {
+TEST_F(RenderList, OrdersSolidThenBackdropThenSeeThroughSurfaces) {
   auto glass = makeMaterial("glass", Shader::Unlit, BlendMode::Alpha);
   cube("glass near", {0.0f, 0.0f, 4.0f}, glass);
   cube("glass far", {0.0f, 0.0f, -4.0f}, glass);
@@ -82,9 +82,9 @@ TEST_F(RenderList, OrdersBackdropSolidThenSeeThroughSurfaces) {
 
   const DrawList list = draw();
   ASSERT_EQ(list.items.size(), 5u);
-  EXPECT_TRUE(list.items[0].fullScreen);
-  EXPECT_EQ(list.items[1].material->name(), "solid");
-  EXPECT_LT(list.items[1].distance, list.items[2].distance) << "solid: front to back";
+  EXPECT_EQ(list.items[0].material->name(), "solid");
+  EXPECT_LT(list.items[0].distance, list.items[1].distance) << "solid: front to back";
+  EXPECT_TRUE(list.items[2].fullScreen) << "the backdrop fills only what the solids left";
   EXPECT_EQ(list.items[3].material->name(), "glass");
   EXPECT_GT(list.items[3].distance, list.items[4].distance) << "see-through: back to front";
 }
