@@ -218,21 +218,21 @@ UIGameWinView& buildWin(Builder& b, SceneObject& canvas, UIController& hub) {
 UIMaskView& buildRateUs(Builder& b, SceneObject& canvas) {
   SceneObject& root = b.screen(canvas, "RateUs", false);
   auto& dialog = root.addComponent<UIMaskView>();
-  SceneObject& core = b.element(root, "Core", {0.08f, 0.3f, 0.84f, 0.38f}, true);
+  SceneObject& core = b.element(root, "Core", {0.08f, 0.28f, 0.84f, 0.44f}, true);
   core.addComponent<engine::Image>().color = UiPalette::kPanel;
   dialog.m_core = &core;
-  b.text(core, "Title", {0.1f, 0.33f, 0.8f, 0.06f}, "ENJOYING TUMBLE ORB?", 0.04f);
-  b.text(core, "Ask", {0.1f, 0.4f, 0.8f, 0.04f}, "TAP THE STARS TO RATE US", 0.024f);
+  b.text(core, "Title", {0.1f, 0.31f, 0.8f, 0.06f}, "ENJOYING TUMBLE ORB?", 0.034f);
+  b.text(core, "Ask", {0.1f, 0.38f, 0.8f, 0.04f}, "TAP THE STARS TO RATE US", 0.024f);
 
   // Each star: a dim star that takes the press, and its gold mark (first child) over it.
   const engine::SpritePtr star = spriteOf(UiPictureBuilder::star(kStarPixels));
-  SceneObject& stars = b.element(core, "Stars", {0.15f, 0.47f, 0.7f, 0.07f});
+  SceneObject& stars = b.element(core, "Stars", {0.15f, 0.45f, 0.7f, 0.07f});
   dialog.m_stars = &stars;
   constexpr float kStarW = 0.124f;
   constexpr float kStarGap = 0.02f;
   for (int i = 0; i < 5; ++i) {
     const std::string name = "star" + std::to_string(i + 1);
-    const Rect r{0.15f + static_cast<float>(i) * (kStarW + kStarGap), 0.47f, kStarW, 0.07f};
+    const Rect r{0.15f + static_cast<float>(i) * (kStarW + kStarGap), 0.45f, kStarW, 0.07f};
     SceneObject& o = b.element(stars, name.c_str(), r, true);
     auto& img = o.addComponent<engine::Image>();
     img.sprite = star;
@@ -240,8 +240,8 @@ UIMaskView& buildRateUs(Builder& b, SceneObject& canvas) {
     o.addComponent<engine::Button>();
     b.picture(o, "Mark", r, star, UiPalette::kButton).object().setActive(false);
   }
-  dialog.m_btnRateUs = &b.button(core, "rate", {0.28f, 0.58f, 0.44f, 0.07f}, "RATE");
-  b.button(root, "close", {0.34f, 0.72f, 0.32f, 0.05f}, "NOT NOW", UiPalette::kQuiet)
+  dialog.m_btnRateUs = &b.button(core, "rate", {0.28f, 0.56f, 0.44f, 0.07f}, "RATE");
+  b.button(core, "close", {0.34f, 0.655f, 0.32f, 0.045f}, "NOT NOW", UiPalette::kQuiet)
       .addListener([&dialog] { dialog.onClickClose(); });
   return dialog;
 }
