@@ -55,7 +55,7 @@ struct UiPalette {
 
 /// Generated pictures' sizes, pixels.
 constexpr int kStarPixels = 96;
-constexpr int kBallIconPixels = 128;
+constexpr int kBallIconPixels = 96;  // about the size an entry shows it at on a 960-pixel-high screen
 constexpr int kBackPixels = 256;
 /// Times the background pattern repeats across and down a portrait screen.
 constexpr float kBackTilesAcross = 2.0f;

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <functional>
 #include <memory>
 
 namespace {
@@ -46,14 +45,20 @@ bool insideStar(const Vec2& p) {
 }
 
 /// A white picture whose alpha at each texel is `alpha` of the texel's centre in 0..1 coordinates.
-Texture whitePattern(std::string name, int size, const std::function<float(float, float)>& alpha) {
-  Texture t = Texture::solid(std::move(name), size, size, Color::clear());
+template <class Alpha>
+Texture whitePattern(std::string name, int size, Alpha alpha) {
+  Texture t;
+  t.name = std::move(name);
+  t.width = size;
+  t.height = size;
   t.repeat = true;
-  const auto s = static_cast<float>(t.width);
-  for (int y = 0; y < t.height; ++y) {
-    for (int x = 0; x < t.width; ++x) {
+  t.rgba.assign(static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4u, 255);
+  const auto s = static_cast<float>(size);
+  std::size_t i = 3;
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x, i += 4) {
       const float a = alpha((static_cast<float>(x) + 0.5f) / s, (static_cast<float>(y) + 0.5f) / s);
-      t.setTexel(x, y, {1.0f, 1.0f, 1.0f, std::clamp(a, 0.0f, 1.0f)});
+      t.rgba[i] = static_cast<std::uint8_t>(std::lround(std::clamp(a, 0.0f, 1.0f) * 255.0f));
     }
   }
   return t;

@@ -40,7 +40,11 @@ class RateUs : public ::testing::Test {
     ASSERT_TRUE(e.events().click(*star)) << "star " << n;
   }
   void pressRate() { ASSERT_TRUE(e.events().click(dialog->m_btnRateUs->object())); }
-  void pressClose() { ASSERT_TRUE(e.events().click(*dialog->object().find("close"))); }
+  void pressClose() {
+    engine::SceneObject* close = dialog->object().find("Core/close");
+    ASSERT_NE(close, nullptr);
+    ASSERT_TRUE(e.events().click(*close));
+  }
   std::vector<bool> marks() const {
     std::vector<bool> on;
     for (const engine::Button* star : dialog->starBtn) {
