@@ -203,6 +203,11 @@ struct PhysicsWorld::Impl {
   void rebuildObject(SceneObject& o, Log& log);
   void dropActor(Actor* a);
   void feed(Actor& a);
+  void syncShape(Actor& a);
+  void feedPose(Actor& a);
+  void restFarKinematics();
+  void placeRestingWithin(const btVector3& min, const btVector3& max);
+  static bool resting(const Actor& a);
   static void writeBack(Actor& a);
   static void placeObject(Actor& a, const Vec3& position, const Quat& rotation);
   static void flyFree(Actor& a, const Vec3& gravity, float dt);
@@ -703,6 +708,12 @@ void PhysicsWorld::requestMove(Rigidbody& rb, const Vec3* position, const Quat* 
 /// Before the step: the body takes its object's pose where the object was moved from outside (or
 /// a move was asked for), and a changed layer or scale reaches Bullet.
 void PhysicsWorld::Impl::feed(Actor& a) {
+  syncShape(a);
+  feedPose(a);
+}
+
+/// A changed layer or scale reaches Bullet.
+void PhysicsWorld::Impl::syncShape(Actor& a) {
   if (a.object->layer() != a.layer) {
     refresh(a);
   }
@@ -715,6 +726,10 @@ void PhysicsWorld::Impl::feed(Actor& a) {
       world.updateSingleAabb(a.body.get());
     }
   }
+}
+
+/// The body takes its object's pose where the object was moved from outside (or a move was asked).
+void PhysicsWorld::Impl::feedPose(Actor& a) {
   Vec3 p = a.object->position();
   Quat q = a.object->rotation();
   switch (a.mode) {
@@ -821,11 +836,87 @@ void PhysicsWorld::Impl::flyFree(Actor& a, const Vec3& gravity, float dt) {
   body.setInterpolationWorldTransform(next);
 }
 
+namespace {
+/// Height, metres, within which a kinematic body stays awake around a dynamic body in contact range;
+/// more than either can travel before the next check (one step). Across, the band has no practical
+/// limit, since a resting part's last bounds may lie anywhere on its orbit round a spinning holder.
+constexpr float kWakeHeight = 3.0f;
+constexpr float kWakeAcross = 1000.0f;
+constexpr float kRayBandSpare = 0.5f;
+}  // namespace
+
+bool PhysicsWorld::Impl::resting(const Actor& a) {
+  return a.mode == Actor::Mode::Kinematic && a.inBullet && a.body->getActivationState() == ISLAND_SLEEPING;
+}
+
+/// A tall column spins hundreds of kinematic parts, yet only those near a dynamic body (the ball,
+/// its pieces) can touch anything. The others rest: not fed, their bounds not refreshed, skipped by
+/// Bullet's kinematic update. They wake, taking their object's pose at once, as soon as a dynamic
+/// body comes within kWakeHeight of their last bounds. A ray cast first brings the resting parts in
+/// its band up to their objects' poses, so queries see them where they are.
+void PhysicsWorld::Impl::restFarKinematics() {
+  std::vector<std::pair<btVector3, btVector3>> zones;
+  for (const auto& a : actors) {
+    if (a->inWorld && a->inBullet && a->mode == Actor::Mode::Dynamic && a->contacts) {
+      const btBroadphaseProxy* proxy = a->body->getBroadphaseHandle();
+      if (proxy != nullptr) {
+        const btVector3 m(kWakeAcross, kWakeHeight, kWakeAcross);
+        zones.emplace_back(proxy->m_aabbMin - m, proxy->m_aabbMax + m);
+      }
+    }
+  }
+  for (const auto& a : actors) {
+    if (!a->inWorld || !a->inBullet || a->mode != Actor::Mode::Kinematic) {
+      continue;
+    }
+    const btBroadphaseProxy* proxy = a->body->getBroadphaseHandle();
+    bool near = proxy == nullptr;
+    for (std::size_t z = 0; z < zones.size() && !near; ++z) {
+      near = TestAabbAgainstAabb2(proxy->m_aabbMin, proxy->m_aabbMax, zones[z].first, zones[z].second);
+    }
+    const int wanted = near ? DISABLE_DEACTIVATION : ISLAND_SLEEPING;
+    if (a->body->getActivationState() != wanted) {
+      a->body->forceActivationState(wanted);
+      if (near) {
+        // Back from rest: start the coming step from the object's pose, with no jump to make up.
+        const btTransform pose = toBt(a->object->position(), a->object->rotation());
+        a->body->setWorldTransform(pose);
+        a->body->setInterpolationWorldTransform(pose);
+        a->motion->target = pose;
+        world.updateSingleAabb(a->body.get());
+      }
+    }
+  }
+}
+
+void PhysicsWorld::Impl::placeRestingWithin(const btVector3& min, const btVector3& max) {
+  // A resting part keeps its height (it only turns about its holder), so the band is the ray's own
+  // height range, with a little to spare for a bump's scale.
+  const btVector3 m(kWakeAcross, kRayBandSpare, kWakeAcross);
+  const btVector3 lo = min - m;
+  const btVector3 hi = max + m;
+  for (const auto& a : actors) {
+    if (!a->inWorld || !resting(*a)) {
+      continue;
+    }
+    const btBroadphaseProxy* proxy = a->body->getBroadphaseHandle();
+    if (proxy != nullptr && TestAabbAgainstAabb2(proxy->m_aabbMin, proxy->m_aabbMax, lo, hi)) {
+      syncShape(*a);  // a layer change may put it back in the world awake: place it all the same
+      const btTransform pose = toBt(a->object->position(), a->object->rotation());
+      a->body->setWorldTransform(pose);
+      a->body->setInterpolationWorldTransform(pose);
+      a->motion->target = pose;
+      world.updateSingleAabb(a->body.get());
+    }
+  }
+}
+
 void PhysicsWorld::fixedStep(Engine& /*engine*/, float dt) {
   Impl& impl = *m_impl;
+  impl.restFarKinematics();
   // Feeding may re-add an actor (a layer change) but never adds or removes one from the list.
   for (std::size_t i = 0; i < impl.actors.size(); ++i) {
-    if (impl.actors[i]->inWorld) {
+    if (impl.actors[i]->inWorld && !Impl::resting(*impl.actors[i])) {
       impl.feed(*impl.actors[i]);
     }
   }
@@ -1093,6 +1184,11 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const Vec3& origin, const Vec3& 
   const Vec3 dir = direction / len;
   const btVector3 from = toBt(origin);
   const btVector3 to = toBt(origin + dir * maxDistance);
+  btVector3 lo = from;
+  btVector3 hi = from;
+  lo.setMin(to);
+  hi.setMax(to);
+  m_impl->placeRestingWithin(lo, hi);
   RayCallback cb(from, to, layerMask, m_queriesHitTriggers);
   m_impl->world.rayTest(from, to, cb);
   if (!cb.hasHit()) {
