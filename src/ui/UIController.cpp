@@ -110,7 +110,7 @@ void UIController::ShowComment(int level) {
   if (std::find(kCommentLevels.begin(), kCommentLevels.end(), level) == kCommentLevels.end()) {
     return;
   }
-  // Once per level: the dialog's own shown key is not asked, so each comment level offers it.
+  // Offered once at each comment level; the dialog's own "shown" key is not asked here.
   if (data.IsShowComment() >= level) {
     return;
   }
