@@ -1,0 +1,150 @@
+// The game's first screen drawn by the OpenGL renderer (on the virtual display CTest provides, or
+// SDL's offscreen driver): level 1's backdrop colours at the top and bottom, the ball's colour at
+// the ball, and the column's palette colours on screen. Skips without any OpenGL 3.3 context.
+#include "engine/Camera.h"
+#include "engine/Engine.h"
+#include "engine/GlRenderBackend.h"
+#include "engine/MeshRenderer.h"
+#include "engine/RenderSystem.h"
+#include "level/EnemySkinController.h"
+#include "scene/SceneAuthor.h"
+#include "state/GlobalDataCenter.h"
+#include "support/TestWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+using engine::Color;
+
+struct Frame {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;
+  Color at(int x, int y) const {
+    x = std::clamp(x, 0, width - 1);
+    y = std::clamp(y, 0, height - 1);
+    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4u;
+    return {rgba[i] / 255.0f, rgba[i + 1] / 255.0f, rgba[i + 2] / 255.0f, 1.0f};
+  }
+};
+
+float difference(const Color& a, const Color& b) {
+  return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+}
+
+/// The colour with its brightest channel scaled to 1: lit and shaded pixels of one surface keep it.
+Color hue(const Color& c) {
+  const float m = std::max({c.r, c.g, c.b, 1e-3f});
+  return {c.r / m, c.g / m, c.b / m, 1.0f};
+}
+
+/// The per-channel median of a w x h patch from (x, y): the base colour under a faint pattern.
+Color median(const Frame& f, int x0, int y0, int w, int h) {
+  std::vector<float> r, g, b;
+  for (int y = y0; y < y0 + h; ++y) {
+    for (int x = x0; x < x0 + w; ++x) {
+      const Color c = f.at(x, y);
+      r.push_back(c.r);
+      g.push_back(c.g);
+      b.push_back(c.b);
+    }
+  }
+  auto mid = [](std::vector<float>& v) {
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+  };
+  return {mid(r), mid(g), mid(b), 1.0f};
+}
+
+/// What a renderer paints on average: its material's colour times its mesh's vertex colours.
+Color meanPaint(const engine::MeshRenderer& r) {
+  Color sum{0.0f, 0.0f, 0.0f, 0.0f};
+  const auto& colors = r.mesh->colors;
+  for (const Color& c : colors) {
+    sum = {sum.r + c.r, sum.g + c.g, sum.b + c.b, 1.0f};
+  }
+  const float n = colors.empty() ? 1.0f : static_cast<float>(colors.size());
+  const Color mean = colors.empty() ? Color::white() : Color{sum.r / n, sum.g / n, sum.b / n, 1.0f};
+  const Color m = r.drawnMaterial()->color();
+  return {mean.r * m.r, mean.g * m.g, mean.b * m.b, 1.0f};
+}
+
+bool sameHue(const Color& pixel, const Color& paint) {
+  return std::max({pixel.r, pixel.g, pixel.b}) > 0.12f && difference(hue(pixel), hue(paint)) < 0.12f;
+}
+
+/// Share of the frame's pixels (in rows y0..y1) whose hue is that of `paint`.
+float share(const Frame& f, const Color& paint, int y0, int y1) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y) {
+    for (int x = 0; x < f.width; ++x) {
+      n += sameHue(f.at(x, y), paint) ? 1 : 0;
+    }
+  }
+  return static_cast<float>(n) / static_cast<float>(f.width * (y1 - y0));
+}
+
+TEST(RenderedFrame, Level1ShowsItsPaletteBackdropBallAndColumn) {
+  std::string error;
+  auto window = testing_support::openTestWindow(540, 960, error);
+  if (!window) {
+    GTEST_SKIP() << "no display for OpenGL: " << error;
+  }
+  auto backend = engine::GlRenderBackend::create(error);
+  ASSERT_TRUE(backend) << error;
+  engine::Engine e;  // after the window: the renderer lets go of the device before it closes
+  GlobalDataCenter::Instance().setLevel(1);
+  SceneRefs refs = SceneAuthor::build(e);
+  auto& render = e.addSystem(std::make_unique<engine::RenderSystem>(std::move(backend)));
+  e.graphics().setScreenSize(window->drawableWidth(), window->drawableHeight());
+  for (int i = 0; i < 60; ++i) {
+    e.frame(1.0 / 60.0);
+  }
+  ASSERT_NE(EnemySkinController::Instance(), nullptr);
+  const EnemySkinColor skin = EnemySkinController::Instance()->GetSkin(1);
+  auto* camera = refs.camera->getComponent<engine::Camera>();
+  ASSERT_NE(camera, nullptr);
+  // The ball shows its skin: the first drawn mesh on the ball.
+  const auto skins = refs.ball->getComponentsInChildren<engine::MeshRenderer>();
+  ASSERT_FALSE(skins.empty());
+  const Color ballPaint = meanPaint(*skins.front());
+
+  for (int level = 0; level < e.graphics().qualityLevelCount(); ++level) {
+    SCOPED_TRACE(e.graphics().qualityLevels()[static_cast<std::size_t>(level)].name);
+    e.graphics().setQualityLevel(level);
+    e.frame(1.0 / 60.0);
+    render.render(e);
+    Frame f{window->drawableWidth(), window->drawableHeight(), window->readPixels()};
+    if (const char* dir = std::getenv("TUMBLE_RENDER_TEST_PNG")) {
+      window->writePng(std::string(dir) + "/level1-" + std::to_string(level) + ".png", error);
+    }
+    window->swap();
+
+    EXPECT_LT(difference(median(f, 0, 0, 60, 4), skin.colBG1), 0.04f) << "the backdrop's first colour at the top";
+    EXPECT_LT(difference(median(f, 0, f.height - 4, 60, 4), skin.colBG2), 0.04f) << "its second colour at the bottom";
+
+    const engine::Vec3 v = camera->worldToViewportPoint(refs.ball->position(), static_cast<float>(f.width) / static_cast<float>(f.height));
+    const int bx = static_cast<int>(v.x * static_cast<float>(f.width));
+    const int by = static_cast<int>(v.y * static_cast<float>(f.height));
+    int ballPixels = 0;
+    for (int y = by - 10; y <= by + 10; ++y) {
+      for (int x = bx - 10; x <= bx + 10; ++x) {
+        ballPixels += sameHue(f.at(x, y), ballPaint) ? 1 : 0;
+      }
+    }
+    EXPECT_GT(ballPixels, 60) << "the ball's colour around where the ball is";
+
+    // The column below the ball: its breakable parts and (further down) its walls.
+    const float breakable = share(f, skin.colObj1, by, f.height) + share(f, skin.colObj2, by, f.height);
+    EXPECT_GT(breakable, 0.08f) << "breakable parts in the palette's colours";
+    EXPECT_GT(share(f, skin.colWall, by, f.height), 0.002f) << "wall parts in the wall colour";
+  }
+}
+
+}  // namespace
