@@ -61,4 +61,22 @@ Texture Texture::softDot(std::string name, int size) {
   return t;
 }
 
+Texture Texture::ring(std::string name, int size, float thickness) {
+  Texture t = solid(std::move(name), size, size, Color::clear());
+  t.mipmaps = false;
+  const float half = static_cast<float>(t.width) * 0.5f;
+  const float inner = 1.0f - std::clamp(thickness, 0.01f, 1.0f);
+  const float edge = 1.5f / half;  // about a pixel and a half of smoothing
+  for (int y = 0; y < t.height; ++y) {
+    for (int x = 0; x < t.width; ++x) {
+      const float dx = (static_cast<float>(x) + 0.5f - half) / half;
+      const float dy = (static_cast<float>(y) + 0.5f - half) / half;
+      const float d = std::sqrt(dx * dx + dy * dy);
+      const float a = std::clamp((1.0f - d) / edge, 0.0f, 1.0f) * std::clamp((d - inner) / edge, 0.0f, 1.0f);
+      t.setTexel(x, y, {1.0f, 1.0f, 1.0f, a});
+    }
+  }
+  return t;
+}
+
 }  // namespace engine

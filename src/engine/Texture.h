@@ -38,6 +38,9 @@ struct Texture {
   static Texture solid(std::string name, int width, int height, const Color& c);
   /// A round dot: opaque white in the middle fading to transparent at the rim, for particles.
   static Texture softDot(std::string name, int size);
+  /// A white ring on transparency, `thickness` (0..1) of its radius wide, with smooth edges: the
+  /// picture of dials and round meters.
+  static Texture ring(std::string name, int size, float thickness);
 };
 
 using TexturePtr = std::shared_ptr<const Texture>;

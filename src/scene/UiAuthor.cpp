@@ -141,6 +141,8 @@ UISettingView& buildHud(Builder& b, SceneObject& canvas, engine::Scene& scene) {
   hud.m_imgCircleBar = &hud.m_circleBar->addComponent<engine::Image>();
   hud.m_imgCircleBar->fillAmount = 0.0f;
   hud.m_imgCircleBar->fillMethod = engine::Image::FillMethod::Radial360;
+  hud.m_imgCircleBar->sprite = std::make_shared<const engine::Sprite>(
+      engine::Sprite::whole(std::make_shared<const engine::Texture>(engine::Texture::ring("fire ring", 128, 0.28f))));
   hud.m_circleBar->setActive(false);
   hud.m_objWarning = &b.text(root, "FireWarning", {0.25f, 0.29f, 0.5f, 0.04f}, "FIRE IS FADING!", 0.03f,
                              UiPalette::kWarning)

@@ -6,6 +6,10 @@
 #include "engine/GlRenderBackend.h"
 #include "engine/MeshRenderer.h"
 #include "engine/RenderSystem.h"
+#include "ball/FireBallProc.h"
+#include "ball/PlayerController.h"
+#include "engine/ParticleSystem.h"
+#include "flow/GameController.h"
 #include "level/EnemySkinController.h"
 #include "scene/SceneAuthor.h"
 #include "state/GlobalDataCenter.h"
@@ -145,6 +149,62 @@ TEST(RenderedFrame, Level1ShowsItsPaletteBackdropBallAndColumn) {
     EXPECT_GT(breakable, 0.08f) << "breakable parts in the palette's colours";
     EXPECT_GT(share(f, skin.colWall, by, f.height), 0.002f) << "wall parts in the wall colour";
   }
+}
+
+TEST(RenderedFrame, FireModeShowsFlamesAroundTheDrivingBall) {
+  std::string error;
+  auto window = testing_support::openTestWindow(540, 960, error);
+  if (!window) {
+    GTEST_SKIP() << "no display for OpenGL: " << error;
+  }
+  auto backend = engine::GlRenderBackend::create(error);
+  ASSERT_TRUE(backend) << error;
+  engine::Engine e;
+  GlobalDataCenter::Instance().setLevel(1);
+  SceneRefs refs = SceneAuthor::build(e);
+  auto& render = e.addSystem(std::make_unique<engine::RenderSystem>(std::move(backend)));
+  e.graphics().setScreenSize(window->drawableWidth(), window->drawableHeight());
+  e.graphics().setQualityLevel(e.graphics().qualityLevelCount() - 1);
+  for (int i = 0; i < 60; ++i) {
+    e.frame(1.0 / 60.0);
+  }
+  // A streak that fills the meter, as smashes in quick succession do, then a press that drives
+  // the burning ball down through the column.
+  FireBallProc* fire = refs.game->fire();
+  ASSERT_NE(fire, nullptr);
+  for (int i = 0; i < 40 && !fire->IsFire(); ++i) {
+    fire->onKillBrick();
+  }
+  ASSERT_TRUE(fire->IsFire());
+  refs.body->SetSuperStatus(true);
+  e.input().queue({engine::InputEvent::Type::PointerDown, engine::Key::Space, {0.5f, 0.6f}});
+  for (int i = 0; i < 20; ++i) {
+    e.frame(1.0 / 60.0);
+  }
+  ASSERT_TRUE(refs.body->IsSuperTime());
+  engine::ParticleSystem* flames = refs.body->m_partsFire;
+  ASSERT_NE(flames, nullptr);
+  EXPECT_TRUE(flames->isPlaying());
+  EXPECT_GT(flames->particleCount(), 10u);
+
+  render.render(e);
+  Frame f{window->drawableWidth(), window->drawableHeight(), window->readPixels()};
+  if (const char* dir = std::getenv("TUMBLE_RENDER_TEST_PNG")) {
+    window->writePng(std::string(dir) + "/fire.png", error);
+  }
+  window->swap();
+  auto* camera = refs.camera->getComponent<engine::Camera>();
+  const engine::Vec3 v = camera->worldToViewportPoint(refs.ball->position(), static_cast<float>(f.width) / static_cast<float>(f.height));
+  const int bx = static_cast<int>(v.x * static_cast<float>(f.width));
+  const int by = static_cast<int>(v.y * static_cast<float>(f.height));
+  const Color flame = flames->drawnMaterial()->color();
+  int flamePixels = 0;
+  for (int y = by - 40; y <= by + 40; ++y) {
+    for (int x = bx - 40; x <= bx + 40; ++x) {
+      flamePixels += sameHue(f.at(x, y), flame) ? 1 : 0;
+    }
+  }
+  EXPECT_GT(flamePixels, 100) << "the flames' colour around the ball";
 }
 
 }  // namespace
