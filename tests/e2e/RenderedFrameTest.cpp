@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/GlRenderBackend.h"
 #include "engine/MeshRenderer.h"
+#include "engine/PhysicsWorld.h"
 #include "engine/RenderSystem.h"
 #include "ball/FireBallProc.h"
 #include "ball/PlayerController.h"
@@ -104,6 +105,7 @@ TEST(RenderedFrame, Level1ShowsItsPaletteBackdropBallAndColumn) {
   ASSERT_TRUE(backend) << error;
   engine::Engine e;  // after the window: the renderer lets go of the device before it closes
   GlobalDataCenter::Instance().setLevel(1);
+  e.addSystem(std::make_unique<engine::PhysicsWorld>());  // before the scene, as the program does
   SceneRefs refs = SceneAuthor::build(e);
   auto& render = e.addSystem(std::make_unique<engine::RenderSystem>(std::move(backend)));
   e.graphics().setScreenSize(window->drawableWidth(), window->drawableHeight());
@@ -161,6 +163,7 @@ TEST(RenderedFrame, FireModeShowsFlamesAroundTheDrivingBall) {
   ASSERT_TRUE(backend) << error;
   engine::Engine e;
   GlobalDataCenter::Instance().setLevel(1);
+  e.addSystem(std::make_unique<engine::PhysicsWorld>());  // before the scene, as the program does
   SceneRefs refs = SceneAuthor::build(e);
   auto& render = e.addSystem(std::make_unique<engine::RenderSystem>(std::move(backend)));
   e.graphics().setScreenSize(window->drawableWidth(), window->drawableHeight());
@@ -178,10 +181,13 @@ TEST(RenderedFrame, FireModeShowsFlamesAroundTheDrivingBall) {
   ASSERT_TRUE(fire->IsFire());
   refs.body->SetSuperStatus(true);
   e.input().queue({engine::InputEvent::Type::PointerDown, engine::Key::Space, {0.5f, 0.6f}});
+  const float startY = refs.ball->position().y;
   for (int i = 0; i < 20; ++i) {
     e.frame(1.0 / 60.0);
   }
   ASSERT_TRUE(refs.body->IsSuperTime());
+  EXPECT_LT(refs.ball->position().y, startY - 0.5f) << "the ball drove down through the column";
+  EXPECT_GT(GlobalDataCenter::Instance().scores(), 0);
   engine::ParticleSystem* flames = refs.body->m_partsFire;
   ASSERT_NE(flames, nullptr);
   EXPECT_TRUE(flames->isPlaying());
