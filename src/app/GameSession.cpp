@@ -1,10 +1,12 @@
 // Setting up a run and its two loops.
 #include "app/GameSession.h"
 
+#include "app/NativeSide.h"
 #include "engine/FrameStats.h"
 #include "engine/GlRenderBackend.h"
 #include "engine/PhysicsWorld.h"
 #include "engine/RenderSystem.h"
+#include "engine/ScriptedAdSide.h"
 #include "engine/Window.h"
 #include "scene/SceneAuthor.h"
 #include "state/GlobalDataCenter.h"
@@ -63,8 +65,10 @@ std::unique_ptr<GameSession> GameSession::create(const Options& options, std::st
     s->m_trace.attach(e);
   }
 
-  // The physics world comes before the scene, so that the scene's bodies and colliders join it.
+  // The physics world and the native side come before the scene, so that the scene's bodies and
+  // colliders join the one and its components find the other.
   e.addSystem(std::make_unique<engine::PhysicsWorld>());
+  s->m_scripted = NativeSide::install(e, options.effectiveAds());
   s->m_refs = SceneAuthor::build(e);
   if (options.autoplay) {
     s->m_bot = std::make_unique<AutoPlayer>(s->m_refs);
@@ -80,12 +84,14 @@ std::unique_ptr<GameSession> GameSession::create(const Options& options, std::st
 GameSession::~GameSession() = default;
 
 void GameSession::onNative(const ScriptCommand& c) {
-  if (c.kind == ScriptCommand::Kind::Callback) {
-    engine::Json args = engine::Json::array();
-    if (!c.argument.empty()) {
-      args.push_back(c.argument);
-    }
-    m_engine->trace().write("callback", engine::Json{{"method", c.method}, {"args", args}});
+  if (m_scripted == nullptr) {
+    m_engine->log().warn("script line {}: the native side answers from the script only with --ads scripted", c.line);
+    return;
+  }
+  if (c.kind == ScriptCommand::Kind::AdsLoaded) {
+    m_scripted->setLoaded(c.placements);
+  } else if (c.kind == ScriptCommand::Kind::Callback && !m_scripted->callback(c.method, c.argument)) {
+    m_engine->log().warn("script line {}: the native side has no callback {}", c.line, c.method);
   }
 }
 

@@ -13,6 +13,10 @@
 #include <optional>
 #include <string>
 
+namespace engine {
+class ScriptedAdSide;
+}
+
 namespace app {
 
 class GameSession {
@@ -50,6 +54,7 @@ class GameSession {
   TraceWriter m_trace;
   std::unique_ptr<ScriptPlayer> m_player;
   std::unique_ptr<AutoPlayer> m_bot;  ///< With --autoplay.
+  engine::ScriptedAdSide* m_scripted = nullptr;  ///< With --ads scripted; owned by the engine's bridge.
   bool m_quit = false;
 };
 

@@ -10,28 +10,9 @@ namespace {
 
 constexpr std::string_view kVibrationEffectClass = "android.os.VibrationEffect";
 
-engine::Json toJson(const engine::NativeValue& v) {
-  return std::visit(
-      [](const auto& x) -> engine::Json {
-        using T = std::decay_t<decltype(x)>;
-        if constexpr (std::is_same_v<T, std::monostate>) {
-          return nullptr;
-        } else if constexpr (std::is_same_v<T, engine::NativeObjectPtr>) {
-          return x ? engine::Json(std::string(x->className())) : engine::Json(nullptr);
-        } else {
-          return engine::Json(x);
-        }
-      },
-      v);
-}
-
 /// The `vibrate` trace line of one call to the native side.
 void traceCall(engine::Engine& engine, std::string_view method, const engine::NativeArgs& args) {
-  engine::Json traced = engine::Json::array();
-  for (const auto& a : args) {
-    traced.push_back(toJson(a));
-  }
-  engine.trace().write("vibrate", engine::Json{{"call", method}, {"args", std::move(traced)}});
+  engine.trace().write("vibrate", engine::Json{{"call", method}, {"args", engine::NativeBridge::traceArgs(args)}});
 }
 
 std::vector<std::int64_t> longs(std::span<const std::int64_t> s) { return {s.begin(), s.end()}; }

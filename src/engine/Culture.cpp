@@ -103,6 +103,7 @@ struct Culture::Impl {
   Locale own;  ///< The culture's locale.
   Locale c;    ///< The C locale, for the invariant patterns.
   Patterns patterns;
+  std::string decimal = ".";  ///< The number format's decimal separator.
 
   /// Whether every form written with `patterns` reads back as what was written.
   bool roundTrips() const {
@@ -143,6 +144,14 @@ std::optional<Culture> Culture::named(const std::string& locale) {
   impl->patterns = localePatterns(own.get());
   impl->own = std::move(own);
   impl->c = makeLocale("C");
+  if (const locale_t numeric = newlocale(LC_NUMERIC_MASK, locale.c_str(), static_cast<locale_t>(nullptr));
+      numeric != static_cast<locale_t>(nullptr)) {
+    const char* radix = nl_langinfo_l(RADIXCHAR, numeric);
+    if (radix != nullptr && *radix != '\0') {
+      impl->decimal = radix;
+    }
+    freelocale(numeric);
+  }
   // A locale whose texts do not read back writes the invariant ones, so a value written is
   // always read back.
   if (!impl->roundTrips()) {
@@ -163,6 +172,8 @@ Culture Culture::user() {
 }
 
 const std::string& Culture::name() const { return m_impl->name; }
+
+const std::string& Culture::decimalSeparator() const { return m_impl->decimal; }
 
 std::string Culture::longDate(LocalTime t) const {
   return format(m_impl->own.get(), m_impl->patterns.longDate, t);

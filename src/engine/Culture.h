@@ -1,4 +1,4 @@
-// The player's culture for date and time texts: a long date, a general date and time, a long
+// The player's culture for date, time and number texts: a long date, a general date and time, a long
 // time, written with the user's locale and read back with it or with the C locale.
 #pragma once
 
@@ -23,6 +23,8 @@ class Culture {
 
   /// The locale's name, "C" for the invariant culture.
   const std::string& name() const;
+  /// The separator the culture writes numbers with: "." in the invariant culture, "," in many.
+  const std::string& decimalSeparator() const;
 
   /// Weekday, day, month name and year, no time of day: "Tuesday, 22 December 2026".
   std::string longDate(LocalTime t) const;

@@ -109,18 +109,20 @@ class DesktopVibrator final : public NativeObject {
 
 class DesktopActivity final : public NativeObject {
  public:
-  explicit DesktopActivity(std::shared_ptr<GamepadRumble> rumble) : m_vibrator(std::make_shared<DesktopVibrator>(std::move(rumble))) {}
+  DesktopActivity(std::shared_ptr<GamepadRumble> rumble, std::shared_ptr<NativeAdSide> ads)
+      : m_vibrator(std::make_shared<DesktopVibrator>(std::move(rumble))), m_ads(std::move(ads)) {}
   std::string_view className() const override { return "android.app.Activity"; }
   NativeValue call(std::string_view method, const NativeArgs& args) override {
     const auto* service = arg<std::string>(args, 0);
-    if (method == "getSystemService" && service != nullptr && *service == "vibrator") {
-      return m_vibrator;
+    if (method == "getSystemService") {
+      return service != nullptr && *service == "vibrator" ? m_vibrator : NativeValue{};
     }
-    return {};
+    return m_ads ? m_ads->call(method, args) : NativeValue{};
   }
 
  private:
   NativeObjectPtr m_vibrator;
+  std::shared_ptr<NativeAdSide> m_ads;
 };
 
 }  // namespace
@@ -132,14 +134,32 @@ NativeBridge& NativeBridge::of(Engine& engine) {
   return engine.addSystem(std::make_unique<DesktopBridge>());
 }
 
-DesktopBridge::DesktopBridge(std::string osDescription)
+DesktopBridge::DesktopBridge(std::string osDescription) : DesktopBridge(nullptr, std::move(osDescription)) {}
+
+DesktopBridge::DesktopBridge(std::unique_ptr<NativeAdSide> ads, std::string osDescription)
     : m_description(std::move(osDescription)),
+      m_ads(std::move(ads)),
       m_rumble(std::make_shared<GamepadRumble>()),
-      m_activity(std::make_shared<DesktopActivity>(m_rumble)),
+      m_activity(std::make_shared<DesktopActivity>(m_rumble, m_ads)),
       m_vibrationEffect(std::make_shared<VibrationEffectClass>()) {}
 
+std::unique_ptr<DesktopBridge> DesktopBridge::withoutActivity() {
+  auto bridge = std::make_unique<DesktopBridge>();
+  bridge->m_activity.reset();
+  return bridge;
+}
+
 NativeClassPtr DesktopBridge::findClass(std::string_view name) {
-  return name == kVibrationEffect ? m_vibrationEffect : nullptr;
+  if (name == kVibrationEffect) {
+    return m_vibrationEffect;
+  }
+  return m_ads && m_activity ? m_ads->findClass(name) : nullptr;
+}
+
+void DesktopBridge::lateFrame(Engine& engine) {
+  if (m_ads && m_activity) {
+    m_ads->tick(engine);
+  }
 }
 
 }  // namespace engine

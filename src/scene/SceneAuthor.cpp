@@ -16,6 +16,7 @@
 #include "level/LevelController.h"
 #include "scene/BallAuthor.h"
 #include "scene/LevelAuthor.h"
+#include "scene/ServicesAuthor.h"
 #include "scene/SoundAuthor.h"
 #include "scene/UiAuthor.h"
 #include "scene/ViewAuthor.h"
@@ -26,6 +27,7 @@ SceneRefs SceneAuthor::build(engine::Engine& engine) {
   SceneRefs refs;
 
   UiAuthor::build(engine, refs);
+  ServicesAuthor::build(engine, refs);
   SoundAuthor::build(engine, refs);
   ViewAuthor::build(engine, refs);
   BallAuthor::build(engine, refs);

@@ -1,4 +1,7 @@
-// What a share is for: the result after a level, a continue after a crash, or the game itself.
+// What a share is for: the game itself from the start menu, a continue after a crash, or the result
+// of an attempt (level complete or game over).
 #pragma once
 
-enum class ShareType { Clearing, Continue, HomePage };
+#include <cstdint>
+
+enum class ShareType : std::int32_t { None = 0, HomePage = 1, Continue = 2, Clearing = 3 };

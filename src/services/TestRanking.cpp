@@ -1,0 +1,20 @@
+// The ranking and achievement buttons, wired to the ad and share facade.
+#include "services/TestRanking.h"
+
+#include "engine/Button.h"
+#include "engine/Scene.h"
+#include "services/SDKUtil.h"
+
+void TestRanking::start() {
+  if (rankind != nullptr) {
+    rankind->addListener([] { SDKUtil::Instance().CallRanking(); });
+  }
+  if (achievement != nullptr) {
+    achievement->addListener([] { SDKUtil::Instance().CallAchievement(); });
+  }
+}
+
+void TestRanking::remapReferences(const engine::CloneMap& map) {
+  rankind = map.map(rankind);
+  achievement = map.map(achievement);
+}

@@ -1,0 +1,210 @@
+// When the interstitial shows, what the rewarded video's reports do, and what shares resume.
+#include "ServicesRig.h"
+
+#include "engine/Button.h"
+#include "services/CallbackHandler.h"
+#include "services/SDKUtil.h"
+#include "ui/UIStartMenuView.h"
+
+namespace {
+
+using AdScheduling = ServicesRig;
+
+TEST_F(AdScheduling, StartUpHandsTheProxyOverAndRequestsInterstitialAndVideoOnce) {
+  const auto native = traced("native");
+  ASSERT_GE(native.size(), 3u);
+  EXPECT_EQ(native[0]["method"], "ADSDKInit");
+  EXPECT_EQ(native[0]["args"], engine::Json::array({"com.qor.tavimo.adslibrary.RequestCallback"}));
+  EXPECT_EQ(traced("native", {{"method", "request"}}).size(), 2u);
+  EXPECT_EQ(traced("native", {{"method", "request"}, {"args", {11}}}).size(), 1u);
+  EXPECT_EQ(traced("native", {{"method", "request"}, {"args", {21}}}).size(), 1u);
+}
+
+TEST_F(AdScheduling, LaunchBuildShowsNoInterstitialHoweverLongTheFirstLevelWaits) {
+  scripted->setLoaded({11, 21});
+  run(40.0);  // no press: the play-time clock does not run
+  game->Restart();
+  EXPECT_EQ(shows(11), 0u);
+  EXPECT_EQ(events("GetEnterCount"), 0u);
+}
+
+TEST_F(AdScheduling, PlayTimeAddsUpOverRestartsUntilThirtySeconds) {
+  scripted->setLoaded({11});
+  play(20.0);
+  game->Restart();
+  EXPECT_EQ(shows(11), 0u);
+  play(15.0);
+  game->Restart();
+  EXPECT_EQ(shows(11), 1u);
+  EXPECT_FLOAT_EQ(game->curBattleTime, 0.0f);
+  // The opportunity's events, in order, right before the show.
+  std::vector<std::string> order;
+  for (const auto& l : lines) {
+    if (l["ev"] == "analytics" && l.contains("name")) {
+      order.push_back(l["name"]);
+    }
+  }
+  const std::vector<std::string> tail(order.end() - 3, order.end());
+  EXPECT_EQ(tail, (std::vector<std::string>{"GetEnterCount", "PlayEnterCount", "PlayVideoPos"}));
+  EXPECT_EQ(traced("analytics", {{"name", "PlayVideoPos"}}).back()["params"],
+            (engine::Json{{"Level", "1"}, {"VideoPos", "EnterADS"}}));
+}
+
+TEST_F(AdScheduling, ExactlyThirtySecondsOfPlayIsEnough) {
+  scripted->setLoaded({11});
+  game->curBattleTime = 30.0f;
+  game->Restart();
+  EXPECT_EQ(shows(11), 1u);
+}
+
+TEST_F(AdScheduling, ThresholdWithoutALoadedInterstitialSpendsThePlayTime) {
+  scripted->setLoaded({21});
+  play(31.0);
+  game->Restart();
+  EXPECT_EQ(events("GetEnterCount"), 1u);
+  EXPECT_EQ(events("PlayEnterCount"), 0u);
+  EXPECT_EQ(shows(11), 0u);
+  EXPECT_FLOAT_EQ(game->curBattleTime, 0.0f);
+  EXPECT_NE(std::find(logs.begin(), logs.end(), "IsLoadAd++11++++False"), logs.end());
+}
+
+TEST_F(AdScheduling, RewardForTheVideoResumesTheFailedAttempt) {
+  scripted->setLoaded({21});
+  crash();
+  ASSERT_TRUE(offerShown());
+  EXPECT_TRUE(e.events().click(fail->videoContinueBtn->object()));
+  EXPECT_EQ(shows(21), 1u);
+  scripted->callback("onAdRewarded", "21");
+  EXPECT_EQ(continues(), 1u);
+  EXPECT_FALSE(fail->IsVisible());
+  const auto success = traced("analytics", {{"name", "ContinueSuccess"}});
+  ASSERT_EQ(success.size(), 1u);
+  EXPECT_EQ(success[0]["params"]["ADSOrShare"], "ADS");
+  EXPECT_NE(std::find(logs.begin(), logs.end(), "--激励视频播放完毕--id=21"), logs.end());
+}
+
+TEST_F(AdScheduling, RewardsResumeForTheTwoContinuePlacementsOnly) {
+  const struct {
+    const char* id;
+    std::size_t resumes;
+  } cases[] = {{"21", 1u}, {"22", 1u}, {"23", 0u}, {"11", 0u}};
+  std::size_t expected = 0;
+  for (const auto& c : cases) {
+    crash();
+    scripted->callback("onAdRewarded", c.id);
+    expected += c.resumes;
+    EXPECT_EQ(continues(), expected) << "reward for " << c.id;
+    EXPECT_EQ(fail->IsVisible(), c.resumes == 0u) << "reward for " << c.id;
+    fail->Hide();
+  }
+}
+
+TEST_F(AdScheduling, NonRewardWithdrawsTheOfferOnlyForPlacement22) {
+  scripted->setLoaded({21});
+  crash();
+  ASSERT_TRUE(offerShown());
+  scripted->callback("onAdDontRewarded", "21");
+  EXPECT_TRUE(offerShown());
+  scripted->callback("onAdDontRewarded", "22");
+  EXPECT_FALSE(offerShown());
+  EXPECT_TRUE(fail->IsVisible());
+  EXPECT_EQ(continues(), 0u);
+}
+
+TEST_F(AdScheduling, CallbacksAreTracedAsTheyReachTheGame) {
+  scripted->callback("onAdFail", "no fill");
+  scripted->callback("onAdRewarded", "23");
+  const auto cb = traced("callback");
+  ASSERT_EQ(cb.size(), 2u);
+  EXPECT_EQ(cb[0], (engine::Json{{"method", "onAdFail"}, {"args", {"no fill"}}, {"ev", "callback"}}));
+  EXPECT_EQ(cb[1]["args"], engine::Json::array({23}));
+}
+
+TEST_F(AdScheduling, LoadReportsSetTheirFlagsAndOtherIdsOnlyWriteTheGenericLine) {
+  SDKUtil& sdk = SDKUtil::Instance();
+  EXPECT_FALSE(sdk.OfflineIsLoad);
+  logs.clear();
+  scripted->callback("onAdLoadWithPos", "22");
+  EXPECT_FALSE(sdk.OfflineIsLoad || sdk.EnterIsLoad || sdk.BannerIsLoad);
+  EXPECT_EQ(logs, (std::vector<std::string>{"onAdLoadWithPos: null adpos=22"}));
+  scripted->callback("onAdLoadWithPos", "21");
+  scripted->callback("onAdLoadWithPos", "11");
+  EXPECT_TRUE(sdk.OfflineIsLoad);
+  EXPECT_TRUE(sdk.EnterIsLoad);
+  EXPECT_FALSE(sdk.BannerIsLoad);
+}
+
+TEST_F(AdScheduling, ShareSuccessResumesOnlyAShareToContinue) {
+  crash();
+  scripted->callback("ShareSuc", "");  // no share started since launch
+  EXPECT_EQ(events("ShareSussece"), 0u);
+  EXPECT_EQ(continues(), 0u);
+
+  SDKUtil::Instance().ShareFaceBook(ShareType::HomePage);
+  scripted->callback("ShareSuc", "");
+  EXPECT_EQ(continues(), 0u);
+  EXPECT_TRUE(fail->IsVisible());
+  EXPECT_EQ(traced("analytics", {{"name", "ShareSussece"}}).back()["params"]["ShareSuccess"], "Main");
+
+  SDKUtil::Instance().ShareFaceBook(ShareType::Continue);
+  scripted->callback("ShareFail", "");
+  EXPECT_EQ(continues(), 0u);
+  scripted->callback("ShareSuc", "");
+  EXPECT_EQ(continues(), 1u);
+  EXPECT_FALSE(fail->IsVisible());
+  const auto success = traced("analytics", {{"name", "ShareSussece"}});
+  EXPECT_EQ(success.back()["params"]["ShareSuccess"], "Death");
+  EXPECT_EQ(traced("analytics", {{"name", "ContinueSuccess"}}).back()["params"]["ADSOrShare"], "Share");
+}
+
+TEST_F(AdScheduling, ASecondShareBeforeTheFirstReportsDecidesWhatTheFirstSuccessDoes) {
+  crash();
+  SDKUtil::Instance().ShareFaceBook(ShareType::Continue);
+  SDKUtil::Instance().ShareFaceBook(ShareType::Clearing);
+  scripted->callback("ShareSuc", "");
+  EXPECT_EQ(continues(), 0u);
+  EXPECT_EQ(traced("analytics", {{"name", "ShareSussece"}}).back()["params"]["ShareSuccess"], "Clearing");
+  const auto shares = traced("native", {{"method", "startShareFB"}});
+  ASSERT_EQ(shares.size(), 2u);
+  EXPECT_EQ(shares[0]["target"], SDKUtil::kFacebookShareClass);
+  EXPECT_EQ(shares[0]["args"], engine::Json::array({"hello"}));
+}
+
+TEST_F(AdScheduling, MessengerShareLeavesThePendingShareAlone) {
+  SDKUtil::Instance().ShareFaceBook(ShareType::HomePage);
+  SDKUtil::Instance().ShareMessenger("t", "c", "p");
+  EXPECT_EQ(CallbackHandler::shareType(), ShareType::HomePage);
+  const auto m = traced("native", {{"method", "startShareMessenger"}});
+  ASSERT_EQ(m.size(), 1u);
+  EXPECT_EQ(m[0]["target"], SDKUtil::kMessengerShareClass);
+  EXPECT_EQ(m[0]["args"], (engine::Json::array({"t", "c", "p"})));
+}
+
+TEST_F(AdScheduling, RankingButtonsOpenTheActivitysScreens) {
+  engine::SceneObject& menu = ui->MMainMenuView->object();
+  ASSERT_TRUE(menu.activeInHierarchy());
+  run(kFrame);  // the buttons are wired before the menu's first frame
+  EXPECT_TRUE(e.events().click(*menu.find("rankind")));
+  EXPECT_TRUE(e.events().click(*menu.find("achievement")));
+  EXPECT_EQ(traced("native", {{"method", "showRanking"}}).size(), 1u);
+  EXPECT_EQ(traced("native", {{"method", "showAchievement"}}).size(), 1u);
+}
+
+// Outside the app there is no activity: nothing is asked of it, nothing loads or shows.
+TEST(NoActivity, VideoIsNeverLoadedAndNothingIsSent) {
+  engine::Engine e;
+  std::vector<std::string> evs;
+  e.trace().setSink([&](std::string_view ev, const engine::Json&) { evs.emplace_back(ev); });
+  e.addSystem(engine::DesktopBridge::withoutActivity());
+  SceneRefs refs = SceneAuthor::build(e);
+  e.frame(1.0 / 60.0);
+  EXPECT_FALSE(SDKUtil::Instance().IsADLoaded(21));
+  refs.ui->ShowGameOver(true, 5);
+  refs.ui->onClickContinue();
+  SDKUtil::Instance().ShareFaceBook(ShareType::Clearing);
+  EXPECT_EQ(std::count(evs.begin(), evs.end(), "native"), 0);
+  const engine::SceneObject* cont = refs.ui->MUiGameFailView->object().find("Continue");
+  EXPECT_FALSE(cont->activeSelf());
+}
+
+}  // namespace
