@@ -4,13 +4,26 @@
 
 #include "engine/Window.h"
 
+#include <dlfcn.h>
+
 #include <cstdlib>
 #include <memory>
 #include <string>
 
 namespace testing_support {
 
+/// The system's OpenGL driver and the desktop bus keep a few allocations for the life of the
+/// process; the leak checker of the sanitizer builds would report them at exit, and could not name
+/// them once the driver is unloaded. Loaded here for good, so the suppressions below can name them.
+inline void keepDriversLoaded() {
+  for (const char* lib : {"libdbus-1.so.3", "libGLX_mesa.so.0", "libEGL_mesa.so.0",
+                          "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "libLLVM-15.so.1"}) {
+    dlopen(lib, RTLD_NOW | RTLD_NODELETE | RTLD_GLOBAL);
+  }
+}
+
 inline std::unique_ptr<engine::Window> openTestWindow(int width, int height, std::string& why) {
+  keepDriversLoaded();
   engine::WindowConfig config;
   config.width = width;
   config.height = height;
@@ -32,3 +45,10 @@ inline std::unique_ptr<engine::Window> openTestWindow(int width, int height, std
 }
 
 }  // namespace testing_support
+
+/// Leaks the sanitizer builds leave to the system's libraries (include this header in one file of
+/// a test binary only).
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdbus-1.so\nleak:swrast_dri.so\nleak:libGLX_mesa.so\nleak:libEGL_mesa.so\nleak:libLLVM\n"
+         "leak:libX11.so\nleak:libSDL2\n";
+}
