@@ -3,6 +3,7 @@
 
 #include "engine/DesktopBridge.h"
 #include "engine/Engine.h"
+#include "engine/HouseAdSide.h"
 #include "engine/ScriptedAdSide.h"
 #include "scene/ServicesAuthor.h"
 #include "services/ADVideoID.h"
@@ -38,7 +39,7 @@ engine::ScriptedAdSide* NativeSide::install(engine::Engine& engine, AdsMode mode
       return scripted;
     }
     case AdsMode::Desktop:
-      engine.addSystem(std::make_unique<engine::DesktopBridge>());
+      engine.addSystem(std::make_unique<engine::DesktopBridge>(std::make_unique<engine::HouseAdSide>(engine, s)));
       return nullptr;
   }
   return nullptr;

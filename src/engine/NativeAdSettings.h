@@ -24,7 +24,7 @@ struct NativeAdSettings {
   /// The local ranking and achievement board (JSON); empty for none.
   std::filesystem::path boardFile;
   /// Real seconds a placement takes to load after a request, and again after it was shown.
-  double loadSeconds = 1.5;
+  double loadSeconds = 0.5;
   /// Real seconds a rewarded video runs before its reward is earned.
   double videoSeconds = 5.0;
 };
