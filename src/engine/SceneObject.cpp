@@ -144,9 +144,13 @@ bool SceneObject::isChildOf(const SceneObject& ancestor) const {
 }
 
 Mat4 SceneObject::localMatrix() const {
-  Mat4 m = glm::translate(Mat4{1.0f}, m_localPosition);
-  m = m * glm::toMat4(m_localRotation);
-  return glm::scale(m, m_localScale);
+  // translate * rotate * scale, composed directly: the rotation's columns scaled, then the offset.
+  Mat4 m = glm::toMat4(m_localRotation);
+  m[0] *= m_localScale.x;
+  m[1] *= m_localScale.y;
+  m[2] *= m_localScale.z;
+  m[3] = Vec4{m_localPosition, 1.0f};
+  return m;
 }
 
 void SceneObject::markDirty() const {
