@@ -120,9 +120,9 @@ engine::Texture UiPictureBuilder::ballIcon(const BallSkin& skin, int size) {
       const Color base = paint(glm::normalize(d));
       const float diffuse = 0.38f + 0.62f * std::max(glm::dot(n, light), 0.0f);
       const Vec3 h = glm::normalize(light + view);
-      const float spec = std::pow(std::max(glm::dot(n, h), 0.0f), 10.0f + 80.0f * skin.glossiness) *
+      const float specular = std::pow(std::max(glm::dot(n, h), 0.0f), 10.0f + 80.0f * skin.glossiness) *
                          (0.25f + 0.75f * skin.glossiness);
-      t.setTexel(x, y, {base.r * diffuse + spec, base.g * diffuse + spec, base.b * diffuse + spec, coverage});
+      t.setTexel(x, y, {base.r * diffuse + specular, base.g * diffuse + specular, base.b * diffuse + specular, coverage});
     }
   }
   return t;
