@@ -28,6 +28,9 @@
 #include "ui/UISettingView.h"
 #include "ui/UIStartMenuView.h"
 
+#include <algorithm>
+#include <string>
+
 namespace {
 
 using engine::Color;
@@ -97,20 +100,28 @@ class Builder {
     SceneObject& o = element(parent, name, r, true);
     o.addComponent<engine::Image>().color = c;
     auto& b = o.addComponent<engine::Button>();
-    text(o, "Label", r, std::move(label), r.h * 0.45f, UiPalette::kButtonText);
+    text(o, "Label", r, label, labelSize(r, label), UiPalette::kButtonText);
     return b;
   }
   engine::Toggle& toggle(SceneObject& parent, const char* name, Rect r, std::string label) {
     SceneObject& o = element(parent, name, r, true);
     o.addComponent<engine::Image>().color = UiPalette::kButton;
     auto& t = o.addComponent<engine::Toggle>();
-    text(o, "Label", r, std::move(label), r.h * 0.45f, UiPalette::kButtonText);
+    text(o, "Label", r, label, labelSize(r, label), UiPalette::kButtonText);
     return t;
   }
   engine::Image& picture(SceneObject& parent, const char* name, Rect r, engine::SpritePtr sprite, Color c) {
     engine::Image& img = image(parent, name, r, c);
     img.sprite = std::move(sprite);
     return img;
+  }
+  /// A label's size that fits its control: under half its height, and narrow enough for the text
+  /// (a bold capital is about 0.62 of its height wide; a portrait screen is 540 by 960).
+  static float labelSize(const Rect& r, const std::string& label) {
+    constexpr float kGlyphWidth = 0.62f;
+    constexpr float kAspect = 540.0f / 960.0f;
+    const float fitWidth = 0.9f * r.w * kAspect / (kGlyphWidth * static_cast<float>(std::max<std::size_t>(label.size(), 1)));
+    return std::min(r.h * 0.45f, fitWidth);
   }
   /// A screen: an inactive object with, unless `passThrough`, a dimmed panel that takes presses.
   SceneObject& screen(SceneObject& canvas, const char* name, bool passThrough) {
