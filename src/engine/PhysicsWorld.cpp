@@ -207,6 +207,7 @@ struct PhysicsWorld::Impl {
   void feedPose(Actor& a);
   void restFarKinematics();
   void placeRestingWithin(const btVector3& min, const btVector3& max);
+  void placeAtObject(Actor& a);
   static bool resting(const Actor& a);
   static void writeBack(Actor& a);
   static void placeObject(Actor& a, const Vec3& position, const Quat& rotation);
@@ -680,15 +681,9 @@ void PhysicsWorld::teleported(Rigidbody& rb) {
   Actor& a = *m_impl->byRigidbody.at(&rb);
   a.position = a.object->position();
   a.rotation = a.object->rotation();
-  const btTransform pose = toBt(a.position, a.rotation);
-  a.body->setWorldTransform(pose);
-  a.body->setInterpolationWorldTransform(pose);
-  a.motion->target = pose;
   a.movePosition.reset();
   a.moveRotation.reset();
-  if (a.inBullet) {
-    m_impl->world.updateSingleAabb(a.body.get());
-  }
+  m_impl->placeAtObject(a);
 }
 
 void PhysicsWorld::requestMove(Rigidbody& rb, const Vec3* position, const Quat* rotation) {
@@ -878,14 +873,20 @@ void PhysicsWorld::Impl::restFarKinematics() {
     if (a->body->getActivationState() != wanted) {
       a->body->forceActivationState(wanted);
       if (near) {
-        // Back from rest: start the coming step from the object's pose, with no jump to make up.
-        const btTransform pose = toBt(a->object->position(), a->object->rotation());
-        a->body->setWorldTransform(pose);
-        a->body->setInterpolationWorldTransform(pose);
-        a->motion->target = pose;
-        world.updateSingleAabb(a->body.get());
+        placeAtObject(*a);  // back from rest: the coming step starts at the object's pose, no jump
       }
     }
+  }
+}
+
+/// The body at its object's pose now, as the start of the coming step; its bounds follow.
+void PhysicsWorld::Impl::placeAtObject(Actor& a) {
+  const btTransform pose = toBt(a.object->position(), a.object->rotation());
+  a.body->setWorldTransform(pose);
+  a.body->setInterpolationWorldTransform(pose);
+  a.motion->target = pose;
+  if (a.inBullet) {
+    world.updateSingleAabb(a.body.get());
   }
 }
 
@@ -902,11 +903,7 @@ void PhysicsWorld::Impl::placeRestingWithin(const btVector3& min, const btVector
     const btBroadphaseProxy* proxy = a->body->getBroadphaseHandle();
     if (proxy != nullptr && TestAabbAgainstAabb2(proxy->m_aabbMin, proxy->m_aabbMax, lo, hi)) {
       syncShape(*a);  // a layer change may put it back in the world awake: place it all the same
-      const btTransform pose = toBt(a->object->position(), a->object->rotation());
-      a->body->setWorldTransform(pose);
-      a->body->setInterpolationWorldTransform(pose);
-      a->motion->target = pose;
-      world.updateSingleAabb(a->body.get());
+      placeAtObject(*a);
     }
   }
 }
