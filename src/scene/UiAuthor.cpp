@@ -14,6 +14,7 @@
 #include "engine/Toggle.h"
 #include "engine/ToggleGroup.h"
 #include "engine/UIElement.h"
+#include "engine/UiKit.h"
 #include "flow/GameController.h"
 #include "flow/IPointerEventHandler.h"
 #include "scene/BallSkinCatalog.h"
@@ -69,31 +70,20 @@ engine::SpritePtr spriteOf(engine::Texture texture) {
       engine::Sprite::whole(std::make_shared<const engine::Texture>(std::move(texture))));
 }
 
+/// The layout's shorthand over engine::UiKit, with this interface's colours as defaults.
 class Builder {
  public:
-  /// Text sizes below are shares of the screen's height; labels take pixels at this height.
-  static constexpr float kReferenceHeight = 960.0f;
-
   explicit Builder(engine::Scene& scene) : m_scene(scene) {}
 
   SceneObject& element(SceneObject& parent, const char* name, Rect r, bool takesPresses = false) {
-    SceneObject& o = m_scene.create(name, &parent);
-    auto& e = o.addComponent<engine::UIElement>();
-    e.rect = r;
-    e.raycastTarget = takesPresses;
-    return o;
+    return engine::UiKit::element(m_scene, &parent, name, r, takesPresses);
   }
   engine::Image& image(SceneObject& parent, const char* name, Rect r, Color c, bool takesPresses = false) {
-    auto& img = element(parent, name, r, takesPresses).addComponent<engine::Image>();
-    img.color = c;
-    return img;
+    return engine::UiKit::image(m_scene, &parent, name, r, c, takesPresses);
   }
+  /// `size` is a share of the screen's height.
   engine::Text& text(SceneObject& parent, const char* name, Rect r, std::string s, float size, Color c = UiPalette::kText) {
-    auto& t = element(parent, name, r).addComponent<engine::Text>();
-    t.text = std::move(s);
-    t.fontSize = size * kReferenceHeight;
-    t.color = c;
-    return t;
+    return engine::UiKit::text(m_scene, parent, name, r, std::move(s), size, c);
   }
   engine::Button& button(SceneObject& parent, const char* name, Rect r, std::string label,
                          Color c = UiPalette::kButton) {
