@@ -9,7 +9,15 @@
 namespace engine {
 
 AudioSource::AudioSource(const AudioSource& other)
-    : ComponentOf(other), m_clip(other.m_clip), m_settings(other.m_settings) {}
+    : ComponentOf(other), m_clip(other.m_clip), m_clipSource(other.m_clipSource), m_settings(other.m_settings) {}
+
+const AudioClipPtr& AudioSource::clip() const {
+  if (m_clipSource) {
+    m_clip = m_clipSource();
+    m_clipSource = nullptr;
+  }
+  return m_clip;
+}
 
 AudioSource::~AudioSource() { release(); }
 
@@ -58,7 +66,7 @@ void AudioSource::playDelayed(float seconds) {
   if (m_voice == 0) {
     m_voice = a.createVoice();
   }
-  a.play(m_voice, m_clip, m_settings, static_cast<double>(seconds));
+  a.play(m_voice, clip(), m_settings, static_cast<double>(seconds));
 }
 
 void AudioSource::stop() {

@@ -7,6 +7,8 @@
 #include "engine/AudioClip.h"
 #include "engine/Component.h"
 
+#include <functional>
+
 namespace engine {
 
 class AudioSystem;
@@ -17,9 +19,19 @@ class AudioSource : public ComponentOf<AudioSource> {
   AudioSource(const AudioSource& other);
   ~AudioSource() override;
 
-  const AudioClipPtr& clip() const { return m_clip; }
+  /// The clip; one from a clip source is made now if it has not been yet.
+  const AudioClipPtr& clip() const;
   /// Takes effect at the next play().
-  void setClip(AudioClipPtr clip) { m_clip = std::move(clip); }
+  void setClip(AudioClipPtr clip) {
+    m_clip = std::move(clip);
+    m_clipSource = nullptr;
+  }
+  /// A clip made when first needed (the first play() or clip()), by calling `source` once then:
+  /// for clips that are costly to make and may be made ahead on another thread (AudioClipMaker).
+  void setClipSource(std::function<AudioClipPtr()> source) {
+    m_clip.reset();
+    m_clipSource = std::move(source);
+  }
   float volume() const { return m_settings.volume; }
   /// Gain 0..1; applies to a sound already playing too.
   void setVolume(float volume);
@@ -45,7 +57,9 @@ class AudioSource : public ComponentOf<AudioSource> {
   AudioSystem& audio();
   void release();
 
-  AudioClipPtr m_clip;
+  mutable AudioClipPtr m_clip;
+  /// Gives m_clip on first need, then is dropped.
+  mutable std::function<AudioClipPtr()> m_clipSource;
   VoiceSettings m_settings;
   AudioSystem* m_audio = nullptr;    ///< Set with the voice; the engine outlives its components.
   AudioBackend::Voice m_voice = 0;   ///< Made at the first play.

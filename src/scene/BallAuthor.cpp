@@ -20,8 +20,8 @@
 #include "flow/GameController.h"
 #include "scene/BallMeshBuilder.h"
 #include "scene/BallSkinCatalog.h"
+#include "scene/BallSkinLook.h"
 #include "scene/BallSkinMaterialBuilder.h"
-#include "scene/BallSkinMeshBuilder.h"
 
 #include <memory>
 #include <string>
@@ -78,9 +78,12 @@ void addSkins(SceneObject& ball, PlayerController& body) {
   const auto& skins = BallSkinCatalog::all();
   for (std::size_t i = 0; i < skins.size(); ++i) {
     SceneObject& skin = scene.create("Skin" + std::to_string(i) + "_" + skins[i].name, &ball);
-    auto& renderer = skin.addComponent<engine::MeshRenderer>(
-        engine::share(BallSkinMeshBuilder::build(skins[i], kRadius)), BallSkinMaterialBuilder::build(skins[i]));
+    // The mesh comes when the skin is first shown (BallSkinLook): most skins are never worn in a run.
+    auto& renderer = skin.addComponent<engine::MeshRenderer>(nullptr, BallSkinMaterialBuilder::build(skins[i]));
     renderer.useReflectionProbes = true;
+    auto& look = skin.addComponent<BallSkinLook>();
+    look.skinId = i;
+    look.radius = kRadius;
     skin.setActive(i == 0);
     body.Balls.push_back(&skin);
   }

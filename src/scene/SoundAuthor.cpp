@@ -2,6 +2,7 @@
 #include "scene/SoundAuthor.h"
 
 #include "effects/AudioController.h"
+#include "engine/AudioClipMaker.h"
 #include "engine/AudioSource.h"
 #include "engine/AudioSystem.h"
 #include "engine/Engine.h"
@@ -35,12 +36,15 @@ void SoundAuthor::build(engine::Engine& engine, SceneRefs& refs) {
   engine::Scene& scene = engine.scene();
   // Open the sound device now rather than at the first sound, which would stall that frame.
   engine::AudioSystem::of(engine);
+  // The clips are synthesised on a worker from now on, so that neither start-up nor a first play
+  // waits for them.
+  engine::AudioClipMaker& maker = engine::AudioClipMaker::of(engine);
   // Children first, then the player, so that it gathers every source before its first frame.
   engine::SceneObject& audio = scene.create("Audio");
   for (const AuthoredSound& sound : kSounds) {
     engine::SceneObject& child = scene.create(sound.name, &audio);
     auto& source = child.addComponent<engine::AudioSource>();
-    source.setClip(sound.make());
+    source.setClipSource(maker.add(sound.make));
     source.setVolume(sound.volume);
     source.setPitch(sound.pitch);
     source.setLoop(sound.loop);

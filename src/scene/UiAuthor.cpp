@@ -18,6 +18,7 @@
 #include "flow/GameController.h"
 #include "flow/IPointerEventHandler.h"
 #include "scene/BallSkinCatalog.h"
+#include "scene/PictureOnShow.h"
 #include "scene/UiPictureBuilder.h"
 #include "state/GlobalDataCenter.h"
 #include "ui/SelectItem.h"
@@ -281,9 +282,11 @@ UISelectBallView& buildSelectBall(Builder& b, SceneObject& canvas, engine::Scene
     item.ID = i;
     if (static_cast<std::size_t>(i) < skins.size()) {
       const Rect icon{r.x + r.w * 0.12f, r.y + r.h * 0.12f, r.w * 0.76f, r.h * 0.76f};
-      b.picture(entry, "Icon", icon, spriteOf(UiPictureBuilder::ballIcon(skins[static_cast<std::size_t>(i)],
-                                                                          kBallIconPixels)),
-                engine::Color::white());
+      // Drawn when the screen first opens: most runs never open it.
+      engine::Image& picture = b.picture(entry, "Icon", icon, nullptr, engine::Color::white());
+      picture.object().addComponent<PictureOnShow>().make = [&skin = skins[static_cast<std::size_t>(i)]] {
+        return UiPictureBuilder::ballIcon(skin, kBallIconPixels);
+      };
     }
     toggle.setIsOn(i == worn, false);
     // The lock covers the whole entry and takes its presses until the ball is available.

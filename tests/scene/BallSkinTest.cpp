@@ -1,7 +1,13 @@
 // The authored ball skins and the broken ball's pieces: well-formed meshes that look different.
+#include "ball/PlayerController.h"
+#include "engine/Engine.h"
+#include "engine/MeshRenderer.h"
+#include "engine/PhysicsWorld.h"
+#include "scene/BallAuthor.h"
 #include "scene/BallMeshBuilder.h"
 #include "scene/BallSkinCatalog.h"
 #include "scene/BallSkinMeshBuilder.h"
+#include "state/GlobalDataCenter.h"
 
 #include <gtest/gtest.h>
 
@@ -100,6 +106,38 @@ TEST(BallSkins, PatternsPaintMoreThanOneColourExceptThePlainOnes) {
       EXPECT_GE(colours.size(), 2u) << skin.name;
     }
   }
+}
+
+TEST(BallSkins, AuthoredBallBuildsEachSkinWhenFirstShownAsTheBuilderMakesIt) {
+  engine::Engine e;
+  GlobalDataCenter::Instance().SetParam("SelectBall", 0);
+  e.addSystem(std::make_unique<engine::PhysicsWorld>());
+  SceneRefs refs;
+  BallAuthor::build(e, refs);
+  PlayerController& body = *refs.body;
+  const auto& skins = BallSkinCatalog::all();
+  ASSERT_EQ(body.Balls.size(), skins.size());
+  auto meshOf = [&body](std::size_t i) { return body.Balls[i]->getComponent<engine::MeshRenderer>()->mesh; };
+  // Only the skin worn at start has its mesh; the others wait until they are shown.
+  for (std::size_t i = 0; i < skins.size(); ++i) {
+    EXPECT_EQ(meshOf(i) != nullptr, i == 0) << skins[i].name;
+  }
+  std::vector<engine::MeshPtr> shown;
+  for (std::size_t i = 0; i < skins.size(); ++i) {
+    body.SetBall(static_cast<int>(i));
+    const engine::MeshPtr m = meshOf(i);
+    ASSERT_TRUE(m) << skins[i].name;
+    const Mesh ahead = BallSkinMeshBuilder::build(skins[i], BallAuthor::kBallRadius);
+    EXPECT_EQ(m->name, ahead.name);
+    EXPECT_EQ(m->positions, ahead.positions) << skins[i].name;
+    EXPECT_EQ(m->normals, ahead.normals) << skins[i].name;
+    EXPECT_EQ(m->colors, ahead.colors) << skins[i].name;
+    EXPECT_EQ(m->indices, ahead.indices) << skins[i].name;
+    shown.push_back(m);
+  }
+  // Shown again, a skin keeps the mesh it was given.
+  body.SetBall(3);
+  EXPECT_EQ(meshOf(3), shown[3]);
 }
 
 TEST(BallSkins, RingFacesOutwardFromItsTube) {

@@ -1,6 +1,7 @@
 // The synthesised sounds: each is short, clean at its ends and distinct from the others; "brick"
 // follows its pitch through OpenAL Soft; a fast run of smashes over fire mode's loop does not clip.
 #include "effects/AudioController.h"
+#include "engine/AudioSource.h"
 #include "engine/AudioSystem.h"
 #include "engine/Engine.h"
 #include "scene/SoundAuthor.h"
@@ -95,6 +96,25 @@ TEST(SoundSynth, TheSevenSoundsAreClearlyDifferent) {
       }
       EXPECT_LT(dot, 0.9) << kRecipes[a].name << " sounds like " << kRecipes[b].name;
     }
+  }
+}
+
+TEST(SoundSynth, AuthoredSoundsPlayExactlyTheClipsTheSynthMakes) {
+  engine::Engine e;
+  SceneRefs refs;
+  SoundAuthor::build(e, refs);
+  ASSERT_NE(refs.audio, nullptr);
+  const engine::SceneObject& audio = refs.audio->object();
+  for (const Recipe& r : kRecipes) {
+    const engine::SceneObject* child = audio.find(r.name);
+    ASSERT_NE(child, nullptr) << r.name;
+    const auto* source = child->getComponent<engine::AudioSource>();
+    ASSERT_NE(source, nullptr) << r.name;
+    ASSERT_NE(source->clip(), nullptr) << r.name;
+    const engine::AudioClipPtr direct = r.make();
+    EXPECT_EQ(source->clip()->name, direct->name);
+    EXPECT_EQ(source->clip()->sampleRate, direct->sampleRate) << r.name;
+    EXPECT_EQ(source->clip()->samples, direct->samples) << r.name << ": made on the worker, the same samples";
   }
 }
 

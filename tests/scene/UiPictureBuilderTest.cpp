@@ -1,7 +1,13 @@
 // The interface's generated pictures: the star's shape, the ball icons and the background
 // patterns' seamless tiling.
+#include "engine/Engine.h"
+#include "engine/Image.h"
+#include "engine/PhysicsWorld.h"
 #include "scene/BallSkinCatalog.h"
+#include "scene/SceneAuthor.h"
 #include "scene/UiPictureBuilder.h"
+#include "ui/UIController.h"
+#include "ui/UISelectBallView.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +43,39 @@ TEST(UiPictureBuilder, EachBallIconIsARoundPictureInItsSkinsColour) {
   const engine::Color c = cherry.texel(16, 20);
   EXPECT_GT(c.r, c.g + 0.3f);
   EXPECT_GT(c.r, c.b + 0.3f);
+}
+
+TEST(UiPictureBuilder, BallSelectionIconsAreDrawnWhenTheScreenFirstOpens) {
+  engine::Engine e;
+  e.addSystem(std::make_unique<engine::PhysicsWorld>());
+  SceneRefs refs = SceneAuthor::build(e);
+  e.frame(1.0 / 60.0);
+  engine::SceneObject& screen = refs.ui->MUISelectView->object();
+  ASSERT_FALSE(screen.activeInHierarchy());
+  const auto& skins = BallSkinCatalog::all();
+  auto icon = [&screen](std::size_t i) {
+    const engine::SceneObject* o = screen.find("Core/Balls/ball" + std::to_string(i) + "/Icon");
+    return o != nullptr ? o->getComponent<engine::Image>() : nullptr;
+  };
+  for (std::size_t i = 0; i < skins.size(); ++i) {
+    ASSERT_NE(icon(i), nullptr) << i;
+    EXPECT_EQ(icon(i)->sprite, nullptr) << "icon " << i << " is drawn before the screen opens";
+  }
+  screen.setActive(true);
+  for (std::size_t i = 0; i < skins.size(); ++i) {
+    ASSERT_NE(icon(i)->sprite, nullptr) << i;
+    const engine::TexturePtr& t = icon(i)->sprite->texture;
+    ASSERT_NE(t, nullptr);
+    const engine::Texture ahead = UiPictureBuilder::ballIcon(skins[i], t->width);
+    EXPECT_EQ(t->width, 96);
+    EXPECT_EQ(t->rgba, ahead.rgba) << skins[i].name;
+    EXPECT_EQ(icon(i)->sprite->rect, engine::Sprite::whole(t).rect);
+  }
+  // Shown again, an icon keeps its picture.
+  const engine::SpritePtr first = icon(0)->sprite;
+  screen.setActive(false);
+  screen.setActive(true);
+  EXPECT_EQ(icon(0)->sprite, first);
 }
 
 TEST(UiPictureBuilder, BackgroundPatternsDifferAndTileWithoutASeam) {
