@@ -24,8 +24,7 @@ struct DrawItem {
   Color tint = Color::white();
   /// Texture coordinates are uv * uvRect.zw + uvRect.xy (a sprite's rectangle).
   Vec4 uvRect{0.0f, 0.0f, 1.0f, 1.0f};
-  /// Drawn over the whole view at the far plane instead of at `model` (backdrops): it shows only
-  /// where nothing else was drawn.
+  /// Drawn over the whole view instead of at `model` (backdrops): first, behind everything else.
   bool fullScreen = false;
   bool castShadows = false;
   bool receiveShadows = false;
@@ -87,9 +86,11 @@ struct DrawList {
   int msaaSamples = 1;
   /// The scene's resolution as a share of the screen's (the interface is always drawn sharp).
   float renderScale = 1.0f;
+  /// Lit surfaces shaded per pixel, or per vertex (cheaper).
+  bool perPixelLighting = true;
 
-  /// In drawing order: background queue, opaque front to back, full-view backdrops, blended back
-  /// to front.
+  /// In drawing order: full-view backdrops (each covers the whole view, so they go first and
+  /// need no depth test), background queue, opaque front to back, blended back to front.
   std::vector<DrawItem> items;
   /// The interface, drawn last in order, in screen pixels.
   std::vector<OverlayQuad> overlay;

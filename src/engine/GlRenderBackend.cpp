@@ -155,6 +155,62 @@ void main() {
 }
 )";
 
+// The same light taken per vertex only: the cheap form, for a device that computes every pixel on
+// the processor. The highlight becomes a soft sheen across each face.
+const char* kVertexLitShader = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMat;
+uniform vec4 uUvRect;
+uniform vec4 uColor;
+uniform vec3 uCamPos;
+uniform vec3 uLightDir[2];
+uniform vec3 uLightColor[2];
+uniform int uLightCount;
+uniform vec3 uSky;
+uniform vec3 uGround;
+uniform float uGloss;
+uniform int uFlags;
+uniform vec2 uFog;
+uniform vec3 uFogColor;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vec4 world = uModel * vec4(aPos, 1.0);
+  vec3 n = normalize(uNormalMat * aNormal);
+  vec4 base = uColor * aColor;
+  vec3 ambient = (uFlags & 2) != 0 ? mix(uGround, uSky, n.y * 0.5 + 0.5) : (uGround + uSky) * 0.5;
+  vec3 key = uLightCount > 0 ? uLightColor[0] * max(dot(n, -uLightDir[0]), 0.0) : vec3(0.0);
+  vec3 fill = uLightCount > 1 ? uLightColor[1] * max(dot(n, -uLightDir[1]), 0.0) : vec3(0.0);
+  vec3 v = normalize(uCamPos - world.xyz);
+  vec3 h = normalize(v - uLightDir[0]);
+  vec3 specular = uLightColor[0] * pow(max(dot(n, h), 0.0), mix(6.0, 90.0, uGloss)) * uGloss;
+  float fresnel = (uFlags & 4) != 0 ? pow(1.0 - max(dot(n, v), 0.0), 4.0) * 0.45 * uGloss : 0.0;
+  vec3 color = mix(base.rgb * (ambient + key + fill) + specular, uSky * 1.15, fresnel);
+  float fog = clamp((length(uCamPos - world.xyz) - uFog.x) * uFog.y, 0.0, 1.0);
+  vColor = vec4(mix(color, uFogColor, fog), base.a);
+  vUv = aUv * uUvRect.zw + uUvRect.xy;
+  gl_Position = uViewProj * world;
+}
+)";
+
+// The colour the vertices took (a texture, if any, multiplies the lit colour).
+const char* kVertexColorShader = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+uniform int uTextured;
+out vec4 fragColor;
+void main() {
+  fragColor = vColor;
+  if (uTextured == 1) fragColor *= texture(uTex, vUv);
+}
+)";
+
 // Flat colour: sprites, particles, trails, decals, the shadow copies and the interface.
 const char* kUnlitShader = R"(#version 330 core
 in vec2 vUv;
@@ -178,6 +234,42 @@ uniform vec4 uColor;
 out vec4 fragColor;
 void main() {
   fragColor = mix(uColor1, uColor0, clamp(vUv.y, 0.0, 1.0)) * uColor;
+}
+)";
+
+// Full-view backdrops in one pass: a two-colour gradient ("_Color0" at the top) with, optionally,
+// a picture blended over it. The gradient is linear across the view, so colours taken at the
+// corners are exact.
+const char* kBackdropVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 2) in vec2 aUv;
+uniform vec4 uColor0;
+uniform vec4 uColor1;
+uniform vec4 uColor;
+uniform vec4 uUvRect;
+uniform vec4 uLayerUvRect;
+out vec4 vColor;
+out vec2 vUv;
+void main() {
+  float t = aUv.y * uUvRect.w + uUvRect.y;
+  vColor = mix(uColor1, uColor0, clamp(t, 0.0, 1.0)) * uColor;
+  vUv = aUv * uLayerUvRect.zw + uLayerUvRect.xy;
+  gl_Position = vec4(aPos.xy * 2.0, 1.0, 1.0);
+}
+)";
+const char* kBackdropShader = R"(#version 330 core
+in vec4 vColor;
+in vec2 vUv;
+uniform sampler2D uTex;
+uniform vec4 uLayerColor;
+uniform int uLayered;
+out vec4 fragColor;
+void main() {
+  fragColor = vColor;
+  if (uLayered == 1) {
+    vec4 layer = uLayerColor * texture(uTex, vUv);
+    fragColor = vec4(mix(vColor.rgb, layer.rgb, layer.a), layer.a + vColor.a * (1.0 - layer.a));
+  }
 }
 )";
 
@@ -242,6 +334,7 @@ struct Program {
   GLint color = -1, tex = -1, camPos = -1, lightDir = -1, lightColor = -1, lightCount = -1;
   GLint sky = -1, ground = -1, gloss = -1, flags = -1, shadows = -1, shadowMap = -1;
   GLint color0 = -1, color1 = -1, mvp = -1, textured = -1, fog = -1, fogColor = -1;
+  GLint layerColor = -1, layerUvRect = -1, layered = -1;
 
   void locate() {
     auto at = [this](const char* n) { return glGetUniformLocation(id, n); };
@@ -269,6 +362,9 @@ struct Program {
     textured = at("uTextured");
     fog = at("uFog");
     fogColor = at("uFogColor");
+    layerColor = at("uLayerColor");
+    layerUvRect = at("uLayerUvRect");
+    layered = at("uLayered");
   }
 };
 
@@ -310,7 +406,7 @@ void vertexLayout() {
 // [SECTION] Resources
 
 struct GlRenderBackend::Impl {
-  Program lit, unlit, gradient, depth;
+  Program lit, vertexLit, unlit, gradient, backdrop, depth;
 
   struct GpuMesh {
     std::weak_ptr<const Mesh> source;
@@ -367,9 +463,10 @@ struct GlRenderBackend::Impl {
     glDeleteBuffers(1, &streamVbo);
     glDeleteBuffers(1, &streamIbo);
     releaseTarget();
+    releaseBackdropCache();
     glDeleteFramebuffers(1, &shadowFbo);
     glDeleteTextures(1, &shadowTex);
-    for (Program* p : {&lit, &unlit, &gradient, &depth}) {
+    for (Program* p : {&lit, &vertexLit, &unlit, &gradient, &backdrop, &depth}) {
       glDeleteProgram(p->id);
     }
   }
@@ -639,11 +736,13 @@ struct GlRenderBackend::Impl {
     glCullFace(GL_BACK);
   }
 
+  bool isLit(const Program& p) const { return &p == &lit || &p == &vertexLit; }
+
   void setFrameUniforms(const Program& p, const DrawList& list, const Mat4& viewProj) {
     glUseProgram(p.id);
     glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniform1i(p.tex, 0);
-    if (&p == &lit) {
+    if (isLit(p)) {
       glUniformMatrix4fv(p.shadowVP, 1, GL_FALSE, glm::value_ptr(list.shadowViewProjection));
       glUniform3f(p.camPos, list.cameraPosition.x, list.cameraPosition.y, list.cameraPosition.z);
       std::array<float, 6> dirs{};
@@ -671,93 +770,252 @@ struct GlRenderBackend::Impl {
     }
   }
 
-  void scenePass(const DrawList& list) {
+  /// What the merged backdrop draw paints: while it stays the same, the picture painted last
+  /// time is copied instead (a plain copy of memory, where a pass over every pixel costs a
+  /// software renderer as much as a quarter of a frame).
+  struct BackdropKey {
+    std::array<float, 24> values{};
+    std::weak_ptr<const Texture> picture;
+    bool layered = false;
+    int width = 0, height = 0;
+
+    bool operator==(const BackdropKey& o) const {
+      return values == o.values && layered == o.layered && width == o.width && height == o.height &&
+             (!layered || picture.lock() == o.picture.lock());
+    }
+  };
+  struct BackdropCache {
+    GLuint fbo = 0, tex = 0;
+    BackdropKey key;
+    bool valid = false;
+  } backdropCache;
+
+  static BackdropKey backdropKey(const DrawItem& gradient, const DrawItem* picture, int width, int height) {
+    BackdropKey k;
+    const Material& m = *gradient.material;
+    const Color c = m.color();
+    const Color c0 = m.getColor("_Color0");
+    const Color c1 = m.getColor("_Color1");
+    const Color t = gradient.tint;
+    Color lc{0.0f, 0.0f, 0.0f, 0.0f};
+    Vec4 lr{0.0f};
+    if (picture != nullptr) {
+      const Color pc = picture->material->color();
+      lc = {pc.r * picture->tint.r, pc.g * picture->tint.g, pc.b * picture->tint.b, pc.a * picture->tint.a};
+      lr = picture->uvRect;
+      k.picture = picture->material->mainTexture;
+    }
+    const Vec4 r = gradient.uvRect;
+    k.values = {c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a, c0.r, c0.g, c0.b, c0.a, c1.r, c1.g, c1.b, c1.a,
+                r.x,       r.y,       r.z,       r.w,       lc.r, lc.g, lc.b, lc.a, lr.x, lr.y, lr.z, lr.w};
+    k.layered = picture != nullptr;
+    k.width = width;
+    k.height = height;
+    return k;
+  }
+
+  /// Makes the backdrop picture `width` x `height`, in the byte order of the window's pixels so
+  /// that copying it onto the window is a plain copy; false when the driver refuses it.
+  bool ensureBackdropCache(int width, int height) {
+    BackdropCache& b = backdropCache;
+    if (b.fbo != 0 && b.key.width == width && b.key.height == height) {
+      return true;
+    }
+    releaseBackdropCache();
+    glGenTextures(1, &b.tex);
+    glBindTexture(GL_TEXTURE_2D, b.tex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glGenFramebuffers(1, &b.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, b.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, b.tex, 0);
+    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (!ok) {
+      releaseBackdropCache();
+    }
+    return ok;
+  }
+
+  void releaseBackdropCache() {
+    glDeleteFramebuffers(1, &backdropCache.fbo);
+    glDeleteTextures(1, &backdropCache.tex);
+    backdropCache = BackdropCache{};
+  }
+
+  /// Whether `item` is a full-view textured picture that can be blended over the gradient
+  /// before it in the same pass.
+  static bool isPictureLayer(const DrawItem& item) {
+    const Material& m = *item.material;
+    return item.fullScreen && item.mesh && m.shader == Shader::Unlit && m.blend == BlendMode::Alpha &&
+           m.mainTexture && m.mainTexture->valid();
+  }
+
+  /// One draw of a gradient and, if given, the picture over it, into the bound framebuffer.
+  void drawBackdrop(const DrawItem& item, const DrawItem* picture) {
+    const Material& mat = *item.material;
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthMask(GL_FALSE);
+    glUseProgram(backdrop.id);
+    state = StateCache{};
+    const Color c = mat.color();
+    const Color c0 = mat.getColor("_Color0");
+    const Color c1 = mat.getColor("_Color1");
+    glUniform4f(backdrop.color, c.r * item.tint.r, c.g * item.tint.g, c.b * item.tint.b, c.a * item.tint.a);
+    glUniform4f(backdrop.color0, c0.r, c0.g, c0.b, c0.a);
+    glUniform4f(backdrop.color1, c1.r, c1.g, c1.b, c1.a);
+    glUniform4f(backdrop.uvRect, item.uvRect.x, item.uvRect.y, item.uvRect.z, item.uvRect.w);
+    glUniform1i(backdrop.layered, picture != nullptr ? 1 : 0);
+    if (picture != nullptr) {
+      const Material& pm = *picture->material;
+      const Color lc = pm.color();
+      glUniform4f(backdrop.layerColor, lc.r * picture->tint.r, lc.g * picture->tint.g, lc.b * picture->tint.b,
+                  lc.a * picture->tint.a);
+      glUniform4f(backdrop.layerUvRect, picture->uvRect.x, picture->uvRect.y, picture->uvRect.z, picture->uvRect.w);
+      glBindTexture(GL_TEXTURE_2D, texture(pm.mainTexture));
+    }
+    const GpuMesh& g = mesh(item.mesh);
+    glBindVertexArray(g.vao);
+    glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
+  }
+
+  /// The leading full-view items, which cover the whole view: a gradient with the picture after
+  /// it goes out as one draw, anything else one draw each. Drawing straight into the window
+  /// (`into` 0, `width` x `height`), a backdrop that is only that draw is painted once and copied
+  /// while it stays the same. Answers the first item after them.
+  std::size_t backdropPass(const DrawList& list, GLuint into, int width, int height) {
+    std::size_t i = 0;
+    while (i < list.items.size() && list.items[i].fullScreen) {
+      const DrawItem& item = list.items[i];
+      if (!item.mesh || item.material->shader != Shader::Gradient) {
+        drawItem(item, i);
+        ++i;
+        continue;
+      }
+      const DrawItem* picture =
+          i + 1 < list.items.size() && isPictureLayer(list.items[i + 1]) ? &list.items[i + 1] : nullptr;
+      const std::size_t next = i + (picture != nullptr ? 2 : 1);
+      const bool whole = i == 0 && (next == list.items.size() || !list.items[next].fullScreen);
+      if (whole && into == 0 && ensureBackdropCache(width, height)) {
+        BackdropKey key = backdropKey(item, picture, width, height);
+        if (!backdropCache.valid || !(backdropCache.key == key)) {
+          glBindFramebuffer(GL_FRAMEBUFFER, backdropCache.fbo);
+          drawBackdrop(item, picture);
+          backdropCache.key = std::move(key);
+          backdropCache.valid = true;
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, backdropCache.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, into);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, into);
+      } else {
+        drawBackdrop(item, picture);
+      }
+      i = next;
+    }
+    return i;
+  }
+
+  void scenePass(const DrawList& list, GLuint into, int width, int height) {
     const Mat4 viewProj = list.projection * list.view;
-    for (const Program* p : {&lit, &unlit, &gradient}) {
+    for (const Program* p : {&lit, &vertexLit, &unlit, &gradient}) {
       setFrameUniforms(*p, list, viewProj);
     }
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, list.shadows ? shadowTex : 0);
     glActiveTexture(GL_TEXTURE0);
 
-    const Program* current = nullptr;
-    int blendState = -1;
-    int cullState = -1;
-    int depthTestState = -1;
-    int depthWriteState = -1;
-    int offsetState = -1;
-    auto setFlag = [](int& state, bool on, GLenum cap) {
-      if (state != static_cast<int>(on)) {
-        state = static_cast<int>(on);
-        on ? glEnable(cap) : glDisable(cap);
-      }
-    };
-    for (std::size_t index = 0; index < list.items.size(); ++index) {
-      const DrawItem& item = list.items[index];
-      const Material& mat = *item.material;
-      if (!item.mesh) {
-        continue;
-      }
-      const Program& p = mat.shader == Shader::Lit ? lit : (mat.shader == Shader::Gradient ? gradient : unlit);
-      if (&p != current) {
-        glUseProgram(p.id);
-        current = &p;
-      }
-      const int blend = static_cast<int>(mat.blend);
-      if (blend != blendState) {
-        blendState = blend;
-        if (mat.blend == BlendMode::Opaque) {
-          glDisable(GL_BLEND);
-        } else {
-          glEnable(GL_BLEND);
-          if (mat.blend == BlendMode::Additive) {
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-          } else {
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-          }
-        }
-      }
-      setFlag(cullState, mat.cullBackFaces && !item.fullScreen, GL_CULL_FACE);
-      setFlag(depthTestState, mat.depthTest || item.fullScreen, GL_DEPTH_TEST);
-      setFlag(offsetState, mat.depthOffset, GL_POLYGON_OFFSET_FILL);
-      const int write = static_cast<int>(mat.depthWrite && !item.fullScreen);
-      if (write != depthWriteState) {
-        depthWriteState = write;
-        glDepthMask(write != 0 ? GL_TRUE : GL_FALSE);
-      }
-
-      const Color c = mat.color();
-      glUniform4f(p.color, c.r * item.tint.r, c.g * item.tint.g, c.b * item.tint.b, c.a * item.tint.a);
-      glUniform4f(p.uvRect, item.uvRect.x, item.uvRect.y, item.uvRect.z, item.uvRect.w);
-      glUniform1i(p.fullScreen, item.fullScreen ? 1 : 0);
-      glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(item.model));
-      if (&p == &lit) {
-        const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(item.model)));
-        glUniformMatrix3fv(p.normalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
-        glUniform1f(p.gloss, mat.getFloat("_Glossiness", 0.5f));
-        glUniform1i(p.flags, (item.receiveShadows ? 1 : 0) | (item.lightProbes ? 2 : 0) | (item.reflectionProbes ? 4 : 0));
-      } else if (&p == &gradient) {
-        const Color c0 = mat.getColor("_Color0");
-        const Color c1 = mat.getColor("_Color1");
-        glUniform4f(p.color0, c0.r, c0.g, c0.b, c0.a);
-        glUniform4f(p.color1, c1.r, c1.g, c1.b, c1.a);
-      }
-      const bool textured = mat.mainTexture && mat.mainTexture->valid();
-      glUniform1i(p.textured, textured ? 1 : 0);
-      if (textured) {
-        glBindTexture(GL_TEXTURE_2D, texture(mat.mainTexture));
-      }
-
-      if (item.dynamic) {
-        drawStream(itemRanges[index]);
-      } else {
-        const GpuMesh& g = mesh(item.mesh);
-        glBindVertexArray(g.vao);
-        glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
-      }
+    state = StateCache{};
+    perPixel = list.perPixelLighting;
+    for (std::size_t index = backdropPass(list, into, width, height); index < list.items.size(); ++index) {
+      drawItem(list.items[index], index);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthMask(GL_TRUE);
+  }
+
+  /// What the draws so far left set, so each draw changes only what differs (-1: unknown).
+  struct StateCache {
+    const Program* program = nullptr;
+    int blend = -1, cull = -1, depthTest = -1, depthWrite = -1, offset = -1;
+  };
+  StateCache state;
+  bool perPixel = true;
+
+  static void setFlag(int& cached, bool on, GLenum cap) {
+    if (cached != static_cast<int>(on)) {
+      cached = static_cast<int>(on);
+      on ? glEnable(cap) : glDisable(cap);
+    }
+  }
+
+  void drawItem(const DrawItem& item, std::size_t index) {
+    const Material& mat = *item.material;
+    if (!item.mesh) {
+      return;
+    }
+    const Program& p = mat.shader == Shader::Lit ? (perPixel ? lit : vertexLit)
+                                                 : (mat.shader == Shader::Gradient ? gradient : unlit);
+    if (&p != state.program) {
+      glUseProgram(p.id);
+      state.program = &p;
+    }
+    const int blend = static_cast<int>(mat.blend);
+    if (blend != state.blend) {
+      state.blend = blend;
+      if (mat.blend == BlendMode::Opaque) {
+        glDisable(GL_BLEND);
+      } else {
+        glEnable(GL_BLEND);
+        if (mat.blend == BlendMode::Additive) {
+          glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        } else {
+          glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        }
+      }
+    }
+    // Full-view items are drawn first, over every pixel: they need no depth test.
+    setFlag(state.cull, mat.cullBackFaces && !item.fullScreen, GL_CULL_FACE);
+    setFlag(state.depthTest, mat.depthTest && !item.fullScreen, GL_DEPTH_TEST);
+    setFlag(state.offset, mat.depthOffset, GL_POLYGON_OFFSET_FILL);
+    const int write = static_cast<int>(mat.depthWrite && !item.fullScreen);
+    if (write != state.depthWrite) {
+      state.depthWrite = write;
+      glDepthMask(write != 0 ? GL_TRUE : GL_FALSE);
+    }
+
+    const Color c = mat.color();
+    glUniform4f(p.color, c.r * item.tint.r, c.g * item.tint.g, c.b * item.tint.b, c.a * item.tint.a);
+    glUniform4f(p.uvRect, item.uvRect.x, item.uvRect.y, item.uvRect.z, item.uvRect.w);
+    glUniform1i(p.fullScreen, item.fullScreen ? 1 : 0);
+    glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(item.model));
+    if (isLit(p)) {
+      const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(item.model)));
+      glUniformMatrix3fv(p.normalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
+      glUniform1f(p.gloss, mat.getFloat("_Glossiness", 0.5f));
+      glUniform1i(p.flags, (item.receiveShadows ? 1 : 0) | (item.lightProbes ? 2 : 0) | (item.reflectionProbes ? 4 : 0));
+    } else if (&p == &gradient) {
+      const Color c0 = mat.getColor("_Color0");
+      const Color c1 = mat.getColor("_Color1");
+      glUniform4f(p.color0, c0.r, c0.g, c0.b, c0.a);
+      glUniform4f(p.color1, c1.r, c1.g, c1.b, c1.a);
+    }
+    const bool textured = mat.mainTexture && mat.mainTexture->valid();
+    glUniform1i(p.textured, textured ? 1 : 0);
+    if (textured) {
+      glBindTexture(GL_TEXTURE_2D, texture(mat.mainTexture));
+    }
+
+    if (item.dynamic) {
+      drawStream(itemRanges[index]);
+    } else {
+      const GpuMesh& g = mesh(item.mesh);
+      glBindVertexArray(g.vao);
+      glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
+    }
   }
 
   /// The interface: quads in screen pixels over everything, with blending.
@@ -818,11 +1076,14 @@ struct GlRenderBackend::Impl {
     glViewport(0, 0, offscreen ? sw : w, offscreen ? sh : h);
     glDepthMask(GL_TRUE);
     glClearColor(list.clearColor.r, list.clearColor.g, list.clearColor.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // An opaque full-view backdrop first paints every pixel anyway.
+    const bool painted = list.hasCamera && !list.items.empty() && list.items.front().fullScreen &&
+                         list.items.front().mesh && list.items.front().material->blend == BlendMode::Opaque;
+    glClear(painted ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDepthFunc(GL_LEQUAL);
     glPolygonOffset(-1.0f, -2.0f);
     if (list.hasCamera) {
-      scenePass(list);
+      scenePass(list, offscreen ? sceneTarget.fbo : 0, offscreen ? sw : w, offscreen ? sh : h);
     }
     if (offscreen) {
       GLuint source = sceneTarget.fbo;
@@ -856,8 +1117,9 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::create(std::string& error) {
     const char* vs;
     const char* fs;
   };
-  for (const Source& s : {Source{&m.lit, kLitVertexShader, kLitShader}, Source{&m.unlit, kVertexShader, kUnlitShader},
-                          Source{&m.gradient, kVertexShader, kGradientShader},
+  for (const Source& s : {Source{&m.lit, kLitVertexShader, kLitShader}, Source{&m.vertexLit, kVertexLitShader, kVertexColorShader},
+                          Source{&m.unlit, kVertexShader, kUnlitShader}, Source{&m.gradient, kVertexShader, kGradientShader},
+                          Source{&m.backdrop, kBackdropVertexShader, kBackdropShader},
                           Source{&m.depth, kDepthVertexShader, kDepthFragmentShader}}) {
     s.program->id = link(s.vs, s.fs, error);
     if (s.program->id == 0) {

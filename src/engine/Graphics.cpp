@@ -11,13 +11,15 @@ namespace engine {
 
 Graphics::Graphics()
     : m_levels{
-          // Low: the scene at 70 % resolution, a third of the particles, no shadows, coarse
-          // meshes early. What a software renderer manages at full frame rate.
-          {"Low", 1, 0.7f, 0.35f, false, 2.0f},
-          // Medium: full resolution, most particles, real-time shadows.
-          {"Medium", 1, 1.0f, 0.7f, true, 1.3f},
+          // Low: lighting per vertex, a third of the particles, no shadows of any kind, coarse
+          // meshes early. What a software renderer manages at full frame rate. The scene stays
+          // at full resolution: scaling a smaller picture up costs such a renderer about as much
+          // as it saves, and blurs the picture.
+          {"Low", 1, 1.0f, 0.35f, false, 2.0f, false, false},
+          // Medium: lighting per pixel, most particles, real-time shadows.
+          {"Medium", 1, 1.0f, 0.7f, true, 1.3f, true, true},
           // High: 4x smoothed edges, every particle, shadows.
-          {"High", 4, 1.0f, 1.0f, true, 1.0f},
+          {"High", 4, 1.0f, 1.0f, true, 1.0f, true, true},
       },
       m_level(static_cast<int>(m_levels.size()) - 1) {}
 

@@ -21,6 +21,11 @@ struct QualityLevel {
   bool shadows = false;
   /// Multiplies distances when picking a mesh's detail level: above 1 picks coarser meshes sooner.
   float lodBias = 1.0f;
+  /// Whether lit surfaces are shaded per pixel (a highlight that follows the surface) or per
+  /// vertex, which costs a fraction where every pixel is computed on the processor.
+  bool perPixelLighting = true;
+  /// Whether renderers marked as details are drawn.
+  bool details = true;
 };
 
 class Graphics {

@@ -131,6 +131,7 @@ DrawList RenderSystem::build(Scene& scene, const Graphics& graphics, int width, 
   const QualityLevel& quality = graphics.quality();
   list.msaaSamples = quality.msaaSamples;
   list.renderScale = quality.renderScale;
+  list.perPixelLighting = quality.perPixelLighting;
   m_stats = {};
 
   Camera* camera = mainCamera(scene);
@@ -209,7 +210,7 @@ DrawList RenderSystem::build(Scene& scene, const Graphics& graphics, int width, 
 
   scene.forEachActive([&](Component& c) {
     if (auto* mr = dynamic_cast<MeshRenderer*>(&c)) {
-      if (!mr->mesh) {
+      if (!mr->mesh || (mr->isDetail && !quality.details)) {
         return;
       }
       const Mat4 model = mr->object().localToWorld();
@@ -295,9 +296,9 @@ DrawList RenderSystem::build(Scene& scene, const Graphics& graphics, int width, 
                                                               : a.sortingOrder < b.sortingOrder;
   };
   std::stable_sort(backdrops.begin(), backdrops.end(), byQueueThenOrder);
-  // Full-view backdrops are drawn behind everything at the far plane, but after the solid
-  // surfaces, so only the pixels nothing covers are shaded: on a software renderer the shading
-  // of every pixel is the largest cost of a frame.
+  // Full-view backdrops go first: each covers every pixel once with no depth test, which costs
+  // less than testing them against the solid surfaces (a software renderer pays for every pixel
+  // tested, shaded or not), and the backend may draw a picture over a gradient in one pass.
   std::stable_sort(behind.begin(), behind.end(), byQueueThenOrder);
   // The far end of the view fades into the backdrop's lower colour.
   for (const DrawItem& b : behind) {
@@ -323,7 +324,7 @@ DrawList RenderSystem::build(Scene& scene, const Graphics& graphics, int width, 
     return a.distance > b.distance;
   });
   list.items.reserve(backdrops.size() + opaque.size() + behind.size() + blended.size());
-  for (auto* group : {&backdrops, &opaque, &behind, &blended}) {
+  for (auto* group : {&behind, &backdrops, &opaque, &blended}) {
     for (DrawItem& i : *group) {
       list.items.push_back(std::move(i));
     }

@@ -10,6 +10,7 @@ Renderer::Renderer(const Renderer& other)
       useLightProbes(other.useLightProbes),
       useReflectionProbes(other.useReflectionProbes),
       sortingOrder(other.sortingOrder),
+      isDetail(other.isDetail),
       m_material(other.m_material) {}
 
 void Renderer::setSharedMaterial(MaterialPtr material) {

@@ -36,6 +36,9 @@ class Renderer : public Component {
   bool useReflectionProbes = true;
   /// Among blended surfaces of one render queue, higher draws later (on top).
   int sortingOrder = 0;
+  /// A finishing touch the play does not need (a soft shadow copy, say): quality levels without
+  /// details leave it out.
+  bool isDetail = false;
 
  protected:
   /// A copy shares the material it was copied with and owns no instance.

@@ -101,6 +101,9 @@ void Enemy::MergeMesh(engine::SceneObject* parentModuleComponent) {
   renderer.useReflectionProbes = false;
   renderer.castShadows = false;
   renderer.receiveShadows = false;
+  // It lies under its own figure and shows only at the edges, yet a software renderer tests
+  // every pixel of it: the lowest quality leaves it out.
+  renderer.isDetail = true;
   m_shadow = &copy;
 }
 

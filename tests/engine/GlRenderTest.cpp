@@ -10,7 +10,9 @@
 #include "engine/MeshRenderer.h"
 #include "engine/ParticleSystem.h"
 #include "engine/RenderSystem.h"
+#include "engine/Sprite.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/Texture.h"
 #include "engine/Text.h"
 #include "engine/TrailRenderer.h"
 #include "engine/UIElement.h"
@@ -166,6 +168,41 @@ TEST_F(GlRender, DrawsTheBackdropBallAndRingPartsInTheirColours) {
     EXPECT_GT(shareLike(p, kBall), 0.002f);
     EXPECT_TRUE(near(p, bx, by, 4, kBall, 0.25f)) << "ball colour near the ball";
     EXPECT_GT(shareLike(p, kBreakable), 0.005f) << "breakable parts";
+  }
+}
+
+TEST_F(GlRender, BackdropShowsItsPictureAndFollowsEveryChange) {
+  buildScene();
+  Scene& s = m_engine.scene();
+  auto& picture = s.create("Picture").addComponent<SpriteRenderer>();
+  picture.fullScreen = true;
+  picture.sortingOrder = 1;
+  auto white = std::make_shared<const Texture>(Texture::solid("white", 4, 4, Color::white()));
+  picture.sprite = std::make_shared<const Sprite>(Sprite::whole(white));
+  auto m = makeMaterial("Picture", Shader::Unlit, BlendMode::Alpha);
+  m->setColor({1.0f, 1.0f, 1.0f, 0.5f});
+  m->mainTexture = white;
+  picture.setSharedMaterial(m);
+  SpriteRenderer& backdrop = *s.find("Background")->getComponent<SpriteRenderer>();
+  const auto halfWhite = [](const Color& c) { return Color{(c.r + 1.0f) * 0.5f, (c.g + 1.0f) * 0.5f, (c.b + 1.0f) * 0.5f, 1.0f}; };
+  constexpr Color kOtherTop{0.1f, 0.6f, 0.2f, 1.0f};
+  // Every level: the low one paints the backdrop once and copies it while it stays the same.
+  for (int level = 0; level < m_engine.graphics().qualityLevelCount(); ++level) {
+    SCOPED_TRACE(m_engine.graphics().qualityLevels()[static_cast<std::size_t>(level)].name);
+    m_engine.graphics().setQualityLevel(level);
+    backdrop.material().setColor("_Color0", kTop);
+    picture.object().setActive(true);
+    Pixels p = drawFrame();
+    EXPECT_LT(distance(p.at(p.width / 2, 1), halfWhite(kTop)), 0.03f) << "the picture over the gradient's top";
+    EXPECT_LT(distance(p.at(p.width / 2, p.height - 2), halfWhite(kBottom)), 0.03f) << "and its bottom";
+    p = drawFrame();
+    EXPECT_LT(distance(p.at(p.width / 2, 1), halfWhite(kTop)), 0.03f) << "the same on the next frame";
+    backdrop.material().setColor("_Color0", kOtherTop);
+    p = drawFrame();
+    EXPECT_LT(distance(p.at(p.width / 2, 1), halfWhite(kOtherTop)), 0.03f) << "a new top colour shows at once";
+    picture.object().setActive(false);
+    p = drawFrame();
+    EXPECT_LT(distance(p.at(p.width / 2, 1), kOtherTop), 0.03f) << "without the picture, the plain gradient";
   }
 }
 

@@ -1,5 +1,5 @@
 // What the render system would draw, without a window: culling to the view, detail levels,
-// flattened meshes, and the drawing order of backdrops, solid and see-through surfaces.
+// details left out, flattened meshes, and the drawing order of backdrops, solid and see-through surfaces.
 #include "engine/Camera.h"
 #include "engine/Engine.h"
 #include "engine/MeshFactory.h"
@@ -54,6 +54,18 @@ TEST_F(RenderList, PicksCoarserMeshesFurtherAwayAndSoonerAtLowQuality) {
   EXPECT_EQ(draw().items[0].mesh->name, "coarse");
 }
 
+TEST_F(RenderList, DetailsAreLeftOutWhereTheQualityLevelHasNone) {
+  cube("solid", {0.0f, 0.0f, 0.0f});
+  cube("shadow copy", {1.0f, 0.0f, 0.0f}).isDetail = true;
+  const auto& levels = e.graphics().qualityLevels();
+  ASSERT_FALSE(levels.front().details) << "the lowest level has none";
+  for (int level = 0; level < e.graphics().qualityLevelCount(); ++level) {
+    SCOPED_TRACE(levels[static_cast<std::size_t>(level)].name);
+    e.graphics().setQualityLevel(level);
+    EXPECT_EQ(draw().items.size(), levels[static_cast<std::size_t>(level)].details ? 2u : 1u);
+  }
+}
+
 TEST_F(RenderList, AFlattenedMeshDrawsOnlyTheFacesTowardsTheCamera) {
   SceneObject& cam = *e.scene().find("Camera");
   cam.setPosition({0.0f, 10.0f, 0.0f});
@@ -70,7 +82,7 @@ TEST_F(RenderList, AFlattenedMeshDrawsOnlyTheFacesTowardsTheCamera) {
   EXPECT_EQ(box->triangleCount(), 12u) << "the shared mesh stays whole";
 }
 
-TEST_F(RenderList, OrdersSolidThenBackdropThenSeeThroughSurfaces) {
+TEST_F(RenderList, OrdersBackdropThenSolidThenSeeThroughSurfaces) {
   auto glass = makeMaterial("glass", Shader::Unlit, BlendMode::Alpha);
   cube("glass near", {0.0f, 0.0f, 4.0f}, glass);
   cube("glass far", {0.0f, 0.0f, -4.0f}, glass);
@@ -82,9 +94,9 @@ TEST_F(RenderList, OrdersSolidThenBackdropThenSeeThroughSurfaces) {
 
   const DrawList list = draw();
   ASSERT_EQ(list.items.size(), 5u);
-  EXPECT_EQ(list.items[0].material->name(), "solid");
-  EXPECT_LT(list.items[0].distance, list.items[1].distance) << "solid: front to back";
-  EXPECT_TRUE(list.items[2].fullScreen) << "the backdrop fills only what the solids left";
+  EXPECT_TRUE(list.items[0].fullScreen) << "the backdrop first, behind everything";
+  EXPECT_EQ(list.items[1].material->name(), "solid");
+  EXPECT_LT(list.items[1].distance, list.items[2].distance) << "solid: front to back";
   EXPECT_EQ(list.items[3].material->name(), "glass");
   EXPECT_GT(list.items[3].distance, list.items[4].distance) << "see-through: back to front";
 }
