@@ -63,9 +63,12 @@ std::unique_ptr<FontAtlas> FontAtlas::load(const std::string& fontFile, std::str
   t.name = "font atlas";
   t.mipmaps = false;  // labels are drawn near the baked size
   t.width = kWidth;
-  t.height = kHeight;
-  t.rgba.resize(alpha.size() * 4u);
-  for (std::size_t i = 0; i < alpha.size(); ++i) {
+  // Only the rows the characters took: the texture lives twice (here and in the renderer), and the
+  // bake fills about half of the space it is given.
+  t.height = rows;
+  const std::size_t used = static_cast<std::size_t>(kWidth) * static_cast<std::size_t>(rows);
+  t.rgba.resize(used * 4u);
+  for (std::size_t i = 0; i < used; ++i) {
     t.rgba[i * 4] = 255;
     t.rgba[i * 4 + 1] = 255;
     t.rgba[i * 4 + 2] = 255;

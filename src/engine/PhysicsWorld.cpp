@@ -163,11 +163,21 @@ class HullCache {
   std::unordered_map<const Mesh*, Entry> m_entries;
 };
 
+/// Bullet's default pools hold 4096 contact manifolds and 4096 pair algorithms, about 4 MB
+/// written at start; a scene keeps far fewer pairs touching at once, and any beyond the pools
+/// are allocated one by one as Bullet does when a pool runs out.
+btDefaultCollisionConstructionInfo poolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 256;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  return info;
+}
+
 }  // namespace
 
 struct PhysicsWorld::Impl {
   explicit Impl(const PhysicsWorld& physics)
-      : owner(physics), dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config), filter(physics) {
+      : owner(physics), config(poolSizes()), dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config), filter(physics) {
     world.getPairCache()->setOverlapFilterCallback(&filter);
     // Static colliders get their bounds refreshed when they move, not every step.
     world.setForceUpdateAllAabbs(false);

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 namespace {
 
 using namespace engine;
@@ -87,6 +90,46 @@ TEST(FontAtlas, LaysOutLinesAndReadsUtf8) {
 
   EXPECT_FALSE(FontAtlas::load("/nonexistent/font.ttf", error));
   EXPECT_NE(error.find("/nonexistent/font.ttf"), std::string::npos);
+}
+
+TEST(FontAtlas, AtlasKeepsOnlyTheRowsItsCharactersFillAndEachGlyphInkedInsideIt) {
+  std::string error;
+  auto font = FontAtlas::load(FontAtlas::defaultFontFile(), error);
+  ASSERT_TRUE(font) << error;
+  const Texture& t = *font->texture();
+  ASSERT_TRUE(t.valid());
+  EXPECT_EQ(t.width, 1024);
+  EXPECT_LT(t.height, 512) << "the empty rows below the characters are cut off";
+  // Every character from ' ' to U+00FF: its quad inside the atlas, and ink inside its quad.
+  for (std::uint32_t cp = 0x21; cp <= 0xFF; ++cp) {
+    if (cp >= 0x7F && cp < 0xA1) {
+      continue;  // controls and the no-break space draw nothing
+    }
+    std::string text;
+    if (cp < 0x80) {
+      text.push_back(static_cast<char>(cp));
+    } else {
+      text.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+      text.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+    float w = 0.0f;
+    const auto glyphs = font->layout(text, 48.0f, w);
+    ASSERT_EQ(glyphs.size(), 1u) << cp;
+    const auto& g = glyphs[0];
+    ASSERT_LE(g.uvMax.y, 1.0f) << cp;
+    ASSERT_LE(g.uvMax.x, 1.0f) << cp;
+    float ink = 0.0f;
+    const int x0 = static_cast<int>(g.uvMin.x * static_cast<float>(t.width));
+    const int x1 = static_cast<int>(g.uvMax.x * static_cast<float>(t.width));
+    const int y0 = static_cast<int>(g.uvMin.y * static_cast<float>(t.height));
+    const int y1 = static_cast<int>(g.uvMax.y * static_cast<float>(t.height));
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) {
+        ink = std::max(ink, t.texel(x, y).a);
+      }
+    }
+    EXPECT_GT(ink, 0.5f) << "character " << cp << " has no ink in its quad";
+  }
 }
 
 }  // namespace
