@@ -388,6 +388,28 @@ std::vector<Vertex> interleave(const Mesh& m) {
   return out;
 }
 
+/// The next mip level of a `w` x `h` RGBA picture: each pixel the mean of the 2 x 2 it covers
+/// (a side of one pixel stays one).
+std::vector<std::uint8_t> halved(const std::vector<std::uint8_t>& src, int w, int h) {
+  const int nw = std::max(w / 2, 1);
+  const int nh = std::max(h / 2, 1);
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(nw) * static_cast<std::size_t>(nh) * 4u);
+  const auto at = [&](int x, int y, int c) {
+    return static_cast<unsigned>(src[(static_cast<std::size_t>(std::min(y, h - 1)) * static_cast<std::size_t>(w) +
+                                      static_cast<std::size_t>(std::min(x, w - 1))) * 4u + static_cast<std::size_t>(c)]);
+  };
+  for (int y = 0; y < nh; ++y) {
+    for (int x = 0; x < nw; ++x) {
+      for (int c = 0; c < 4; ++c) {
+        const unsigned sum = at(2 * x, 2 * y, c) + at(2 * x + 1, 2 * y, c) + at(2 * x, 2 * y + 1, c) + at(2 * x + 1, 2 * y + 1, c);
+        out[(static_cast<std::size_t>(y) * static_cast<std::size_t>(nw) + static_cast<std::size_t>(x)) * 4u +
+            static_cast<std::size_t>(c)] = static_cast<std::uint8_t>((sum + 2u) / 4u);
+      }
+    }
+  }
+  return out;
+}
+
 void vertexLayout() {
   const auto stride = static_cast<GLsizei>(sizeof(Vertex));
   glEnableVertexAttribArray(0);
@@ -552,7 +574,19 @@ struct GlRenderBackend::Impl {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     if (t->smooth && t->mipmaps) {
-      glGenerateMipmap(GL_TEXTURE_2D);
+      // The smaller levels are made here: a software renderer makes them by drawing, which
+      // costs a shader compile the first time (a visible share of the time to the first frame).
+      int level = 0;
+      int w = t->width;
+      int h = t->height;
+      std::vector<std::uint8_t> pixels = std::move(flipped);
+      while (w > 1 || h > 1) {
+        pixels = halved(pixels, w, h);
+        w = std::max(w / 2, 1);
+        h = std::max(h / 2, 1);
+        glTexImage2D(GL_TEXTURE_2D, ++level, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+      }
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     } else if (t->smooth) {

@@ -206,6 +206,35 @@ TEST_F(GlRender, BackdropShowsItsPictureAndFollowsEveryChange) {
   }
 }
 
+TEST_F(GlRender, AShrunkPictureShowsTheMeanOfItsPixels) {
+  // A fine black and white check drawn at about a ninth of its size: its smaller levels must
+  // exist and be the mean (grey), else it reads black or a noise of the two.
+  Texture check;
+  check.name = "check";
+  check.width = 64;
+  check.height = 64;
+  check.rgba.resize(64u * 64u * 4u);
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      const std::uint8_t v = ((x + y) % 2) == 0 ? 255 : 0;
+      std::uint8_t* p = &check.rgba[(static_cast<std::size_t>(y) * 64u + static_cast<std::size_t>(x)) * 4u];
+      p[0] = p[1] = p[2] = v;
+      p[3] = 255;
+    }
+  }
+  SceneObject& o = m_engine.scene().create("Check");
+  o.addComponent<UIElement>().rect = {0.4f, 0.4f, 7.0f / kWidth, 7.0f / kHeight};
+  o.addComponent<Image>().sprite = std::make_shared<const Sprite>(Sprite::whole(std::make_shared<const Texture>(check)));
+  const Pixels p = drawFrame();
+  const int left = static_cast<int>(0.4f * kWidth);
+  const int top = static_cast<int>(0.4f * kHeight);
+  for (int y = top + 1; y < top + 6; ++y) {
+    for (int x = left + 1; x < left + 6; ++x) {
+      EXPECT_NEAR(p.at(x, y).r, 0.5f, 0.1f) << x << "," << y;
+    }
+  }
+}
+
 TEST_F(GlRender, DrawsTheInterfaceOverTheSceneWithFillsAndText) {
   buildScene();
   Scene& s = m_engine.scene();
