@@ -69,19 +69,45 @@ std::unique_ptr<GameSession> GameSession::create(const Options& options, std::st
   // colliders join the one and its components find the other.
   e.addSystem(std::make_unique<engine::PhysicsWorld>());
   s->m_scripted = NativeSide::install(e, options.effectiveAds());
-  s->m_refs = SceneAuthor::build(e);
-  if (options.autoplay) {
-    s->m_bot = std::make_unique<AutoPlayer>(s->m_refs);
-  }
+  GameSession* self = s.get();
   if (script) {
-    GameSession* self = s.get();
     s->m_player = std::make_unique<ScriptPlayer>(
         std::move(*script), [self] { self->writeState(); }, [self](const ScriptCommand& c) { self->onNative(c); });
+  }
+  if (headless) {
+    s->buildScene();
+  } else {
+    // In a window the scene is built while the main thread opens the window and the renderer,
+    // which touch nothing of the engine's; run() waits for it before the first frame.
+    s->m_sceneBuilder = std::thread([self] { self->buildScene(); });
   }
   return s;
 }
 
-GameSession::~GameSession() = default;
+GameSession::~GameSession() { awaitScene(); }
+
+void GameSession::buildScene() {
+  m_refs = SceneAuthor::build(*m_engine);
+  if (m_options.autoplay) {
+    m_bot = std::make_unique<AutoPlayer>(m_refs);
+  }
+}
+
+void GameSession::awaitScene() const {
+  if (m_sceneBuilder.joinable()) {
+    m_sceneBuilder.join();
+  }
+}
+
+engine::Engine& GameSession::engine() {
+  awaitScene();
+  return *m_engine;
+}
+
+const SceneRefs& GameSession::refs() const {
+  awaitScene();
+  return m_refs;
+}
 
 void GameSession::onNative(const ScriptCommand& c) {
   if (m_scripted == nullptr) {
@@ -170,6 +196,7 @@ int GameSession::runWindowed() {
     std::fprintf(stderr, "tumbleorb: %s\n", error.c_str());
     return 1;
   }
+  awaitScene();
   e.log().info("render: {}", backend->describe());
   e.graphics().detectDevice();
   if (m_options.quality) {

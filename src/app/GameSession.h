@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace engine {
 class ScriptedAdSide;
@@ -33,8 +34,8 @@ class GameSession {
   /// Answers the process exit code.
   int run();
 
-  engine::Engine& engine() { return *m_engine; }
-  const SceneRefs& refs() const { return m_refs; }
+  engine::Engine& engine();
+  const SceneRefs& refs() const;
   /// The state line of the trace (without "t", "f", "ev").
   engine::Json snapshot() const;
   /// Runs one headless frame with the script's input, as run() does.
@@ -42,6 +43,10 @@ class GameSession {
 
  private:
   GameSession() = default;
+  /// Authors the scene and, with --autoplay, the bot that plays it.
+  void buildScene();
+  /// Waits for a scene being built on another thread.
+  void awaitScene() const;
   int runHeadless();
   int runWindowed();
   bool shouldStop() const;
@@ -56,6 +61,9 @@ class GameSession {
   std::unique_ptr<AutoPlayer> m_bot;  ///< With --autoplay.
   engine::ScriptedAdSide* m_scripted = nullptr;  ///< With --ads scripted; owned by the engine's bridge.
   bool m_quit = false;
+  /// Builds the scene of a windowed run while the window opens; joined before anything else
+  /// touches the engine.
+  mutable std::thread m_sceneBuilder;
 };
 
 }  // namespace app
