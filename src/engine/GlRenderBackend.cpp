@@ -273,6 +273,24 @@ void main() {
 }
 )";
 
+// A picture of the target's own size copied pixel for pixel (the painted backdrop). A plain
+// texture read at interpolated coordinates: a software renderer copies that fastest.
+const char* kCopyVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 2) in vec2 aUv;
+out vec2 vUv;
+void main() {
+  vUv = aUv;
+  gl_Position = vec4(aPos.xy * 2.0, 1.0, 1.0);
+}
+)";
+const char* kCopyShader = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() { fragColor = texture(uTex, vUv); }
+)";
+
 // Depth only, for the shadow map.
 const char* kDepthVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
@@ -428,7 +446,7 @@ void vertexLayout() {
 // [SECTION] Resources
 
 struct GlRenderBackend::Impl {
-  Program lit, vertexLit, unlit, gradient, backdrop, depth;
+  Program lit, vertexLit, unlit, gradient, backdrop, copy, depth;
 
   struct GpuMesh {
     std::weak_ptr<const Mesh> source;
@@ -488,7 +506,7 @@ struct GlRenderBackend::Impl {
     releaseBackdropCache();
     glDeleteFramebuffers(1, &shadowFbo);
     glDeleteTextures(1, &shadowTex);
-    for (Program* p : {&lit, &vertexLit, &unlit, &gradient, &backdrop, &depth}) {
+    for (Program* p : {&lit, &vertexLit, &unlit, &gradient, &backdrop, &copy, &depth}) {
       glDeleteProgram(p->id);
     }
   }
@@ -805,8 +823,8 @@ struct GlRenderBackend::Impl {
   }
 
   /// What the merged backdrop draw paints: while it stays the same, the picture painted last
-  /// time is copied instead (a plain copy of memory, where a pass over every pixel costs a
-  /// software renderer as much as a quarter of a frame).
+  /// time is copied instead (a software renderer copies a picture in a fraction of the time it
+  /// takes to shade one, and a pass over every pixel costs it a quarter of a frame).
   struct BackdropKey {
     std::array<float, 24> values{};
     std::weak_ptr<const Texture> picture;
@@ -848,8 +866,7 @@ struct GlRenderBackend::Impl {
     return k;
   }
 
-  /// Makes the backdrop picture `width` x `height`, in the byte order of the window's pixels so
-  /// that copying it onto the window is a plain copy; false when the driver refuses it.
+  /// Makes the backdrop picture `width` x `height`; false when the driver refuses it.
   bool ensureBackdropCache(int width, int height) {
     BackdropCache& b = backdropCache;
     if (b.fbo != 0 && b.key.width == width && b.key.height == height) {
@@ -858,7 +875,7 @@ struct GlRenderBackend::Impl {
     releaseBackdropCache();
     glGenTextures(1, &b.tex);
     glBindTexture(GL_TEXTURE_2D, b.tex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glGenFramebuffers(1, &b.fbo);
@@ -885,16 +902,21 @@ struct GlRenderBackend::Impl {
            m.mainTexture && m.mainTexture->valid();
   }
 
-  /// One draw of a gradient and, if given, the picture over it, into the bound framebuffer.
-  void drawBackdrop(const DrawItem& item, const DrawItem* picture) {
-    const Material& mat = *item.material;
+  /// The state of a draw over the whole view: no blending, no depth, no culling.
+  void fullViewState() {
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthMask(GL_FALSE);
-    glUseProgram(backdrop.id);
     state = StateCache{};
+  }
+
+  /// One draw of a gradient and, if given, the picture over it, into the bound framebuffer.
+  void drawBackdrop(const DrawItem& item, const DrawItem* picture) {
+    const Material& mat = *item.material;
+    fullViewState();
+    glUseProgram(backdrop.id);
     const Color c = mat.color();
     const Color c0 = mat.getColor("_Color0");
     const Color c1 = mat.getColor("_Color1");
@@ -941,10 +963,16 @@ struct GlRenderBackend::Impl {
           backdropCache.key = std::move(key);
           backdropCache.valid = true;
         }
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, backdropCache.fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, into);
-        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        // Drawn, not blitted: the driver's own blit compiles a shader of its own at the first
+        // frame (tens of milliseconds on a software renderer) that is never kept between runs.
         glBindFramebuffer(GL_FRAMEBUFFER, into);
+        fullViewState();
+        glUseProgram(copy.id);
+        glUniform1i(copy.tex, 0);
+        glBindTexture(GL_TEXTURE_2D, backdropCache.tex);
+        const GpuMesh& g = mesh(item.mesh);
+        glBindVertexArray(g.vao);
+        glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
       } else {
         drawBackdrop(item, picture);
       }
@@ -1154,6 +1182,7 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::create(std::string& error) {
   for (const Source& s : {Source{&m.lit, kLitVertexShader, kLitShader}, Source{&m.vertexLit, kVertexLitShader, kVertexColorShader},
                           Source{&m.unlit, kVertexShader, kUnlitShader}, Source{&m.gradient, kVertexShader, kGradientShader},
                           Source{&m.backdrop, kBackdropVertexShader, kBackdropShader},
+                          Source{&m.copy, kCopyVertexShader, kCopyShader},
                           Source{&m.depth, kDepthVertexShader, kDepthFragmentShader}}) {
     s.program->id = link(s.vs, s.fs, error);
     if (s.program->id == 0) {
