@@ -3,6 +3,8 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <map>
 #include <random>
 #include <utility>
@@ -56,6 +58,40 @@ void addTriangle(Mesh& m, std::array<Vec3, 3> p, std::array<Vec3, 3> n, const Ve
   }
 }
 
+/// Merges vertices that agree in every attribute (position, normal, uv and colour, bit for bit),
+/// keeping the first of each in order and every triangle as it was: the mesh draws exactly as
+/// before from a fraction of the vertices where neighbouring triangles share a colour.
+void weld(Mesh& m) {
+  using Key = std::array<std::uint32_t, 12>;
+  auto bits = [](float f) {
+    std::uint32_t u = 0;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+  };
+  std::map<Key, std::uint32_t> first;
+  std::vector<std::uint32_t> remap(m.positions.size());
+  Mesh out;
+  out.name = std::move(m.name);
+  for (std::size_t i = 0; i < m.positions.size(); ++i) {
+    const Vec3& p = m.positions[i];
+    const Vec3& n = m.normals[i];
+    const Vec2& uv = m.uvs[i];
+    const Color& c = m.colors[i];
+    const Key key{bits(p.x), bits(p.y), bits(p.z), bits(n.x), bits(n.y), bits(n.z),
+                  bits(uv.x), bits(uv.y), bits(c.r), bits(c.g), bits(c.b), bits(c.a)};
+    const auto [it, added] = first.try_emplace(key, static_cast<std::uint32_t>(out.positions.size()));
+    if (added) {
+      addVertex(out, p, n, uv, c);
+    }
+    remap[i] = it->second;
+  }
+  out.indices.reserve(m.indices.size());
+  for (std::uint32_t i : m.indices) {
+    out.indices.push_back(remap[i]);
+  }
+  m = std::move(out);
+}
+
 Vec3 latLong(float lat, float lon) {
   // lat in [-pi/2, pi/2] from the bottom pole up, lon around y.
   const float c = std::cos(lat);
@@ -96,6 +132,7 @@ Mesh BallMeshBuilder::surface(std::string name, int rings, int segments, float r
       }
     }
   }
+  weld(m);
   return m;
 }
 

@@ -24,6 +24,7 @@ class BallMeshBuilder {
 
   /// A latitude-longitude surface of `rings` x `segments` cells scaled to `radius`. Each triangle
   /// takes one colour, painted at its centre, so patterns keep crisp edges; normals stay smooth.
+  /// Neighbouring triangles of one colour share their vertices.
   static engine::Mesh surface(std::string name, int rings, int segments, float radius, const Shaper& shape,
                               const Painter& paint);
   /// An icosahedron subdivided `subdivisions` times, flat shaded, each face painted at its centre.

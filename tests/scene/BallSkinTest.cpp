@@ -140,6 +140,32 @@ TEST(BallSkins, AuthoredBallBuildsEachSkinWhenFirstShownAsTheBuilderMakesIt) {
   EXPECT_EQ(meshOf(3), shown[3]);
 }
 
+TEST(BallSkins, SurfacesShareVerticesOnlyWithinOneColourSoEachTriangleStaysOneColour) {
+  for (const BallSkin& skin : BallSkinCatalog::all()) {
+    const Mesh m = BallSkinMeshBuilder::build(skin, kRadius);
+    for (std::size_t t = 0; t < m.indices.size(); t += 3) {
+      const engine::Color& c = m.colors[m.indices[t]];
+      ASSERT_EQ(m.colors[m.indices[t + 1]], c) << skin.name << " triangle " << t / 3;
+      ASSERT_EQ(m.colors[m.indices[t + 2]], c) << skin.name << " triangle " << t / 3;
+    }
+    std::set<std::tuple<float, float, float, float, float, float, float, float, float>> seen;
+    for (std::size_t i = 0; i < m.vertexCount(); ++i) {
+      const Vec3& p = m.positions[i];
+      const Vec3& n = m.normals[i];
+      const engine::Color& c = m.colors[i];
+      seen.emplace(p.x, p.y, p.z, n.x, n.y, n.z, c.r, c.g, c.b);
+    }
+    if (skin.shape != BallSkin::Shape::Gem && skin.shape != BallSkin::Shape::Ringed) {
+      EXPECT_EQ(seen.size(), m.vertexCount()) << skin.name << ": a vertex is stored twice";
+    }
+  }
+  // One colour all over: the lattice's points, one seam column twice, the poles once per cell.
+  const BallSkin& cherry = BallSkinCatalog::all().front();
+  ASSERT_EQ(cherry.pattern, BallSkin::Pattern::Solid);
+  const Mesh solid = BallSkinMeshBuilder::build(cherry, kRadius);
+  EXPECT_LT(solid.vertexCount(), solid.triangleCount()) << "a plain sphere shares its vertices";
+}
+
 TEST(BallSkins, RingFacesOutwardFromItsTube) {
   const Mesh m = BallMeshBuilder::torus("Ring", 1.0f, 0.1f, 0.0f, engine::Color::white());
   expectWellFormed(m);
