@@ -80,6 +80,13 @@ engine::MeshPtr ColumnMeshBuilder::part(const FigureShape& shape) {
   return aboutPivot(std::move(pieces), partPivot(shape), shape.name + " part");
 }
 
+engine::MeshPtr ColumnMeshBuilder::partFar(const FigureShape& shape) {
+  const float sweep = sweepFor(shape);
+  const int n = std::max(shape.segments / 2, 2);
+  std::vector<MeshInstance> slab{band("far slab", shape.inner, shape.outer, shape.height, kPartTop, -sweep * 0.5f, sweep, n, 0.0f)};
+  return aboutPivot(std::move(slab), partPivot(shape), shape.name + " part (far)");
+}
+
 engine::MeshPtr ColumnMeshBuilder::partHull(const FigureShape& shape) {
   const float sweep = sweepFor(shape);
   std::vector<MeshInstance> slab{band("hull", shape.inner, shape.outer, shape.height, kPartTop, -sweep * 0.5f, sweep, 3, 0.0f)};

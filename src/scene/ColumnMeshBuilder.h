@@ -19,6 +19,13 @@ class ColumnMeshBuilder {
   /// The first part of `shape` about its pivot: centred on the figure's +x axis, its top face at
   /// kPartTop in the figure.
   static engine::MeshPtr part(const FigureShape& shape);
+  /// The part as drawn from afar: one slab over the same outline and pivot with half the
+  /// segments and no bevel, lip, groove or step. Those small faces are lost in the distance,
+  /// yet each edge costs a software renderer as much as a large face.
+  static engine::MeshPtr partFar(const FigureShape& shape);
+  /// Camera distance (times the quality level's detail bias) from which a part is drawn with
+  /// partFar: at the lowest quality, the figures from about the seventh below the ball.
+  static constexpr float kFarPartDistance = 13.5f;
   /// A coarse slab over the same part, about the same pivot, for its convex collider.
   static engine::MeshPtr partHull(const FigureShape& shape);
   /// The arc one part covers, degrees.

@@ -92,7 +92,8 @@ engine::SceneObject& LevelAuthor::makeFigureTemplate(engine::Scene& scene, const
   part.setLayer(kPartLayer);
   part.setLocalPosition(ColumnMeshBuilder::partPivot(shape));
   part.addComponent<EnemyCollision>();
-  part.addComponent<engine::MeshRenderer>(ColumnMeshBuilder::part(shape), partMaterial);
+  auto& renderer = part.addComponent<engine::MeshRenderer>(ColumnMeshBuilder::part(shape), partMaterial);
+  renderer.lods = {{ColumnMeshBuilder::kFarPartDistance, ColumnMeshBuilder::partFar(shape)}};
   auto& collider = part.addComponent<engine::MeshCollider>(ColumnMeshBuilder::partHull(shape));
   collider.setTrigger(true);
   auto& body = part.addComponent<engine::Rigidbody>();

@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 
 namespace {
 
@@ -49,6 +50,35 @@ TEST(ColumnAuthoring, EveryRingStaysWithinItsTriangleBudget) {
     const std::size_t ring = ColumnMeshBuilder::part(s)->triangleCount() * static_cast<std::size_t>(s.parts);
     EXPECT_LE(ring, static_cast<std::size_t>(FigureShapeCatalog::kRingTriangleBudget)) << s.name;
     EXPECT_GE(ColumnMeshBuilder::partHull(s)->vertexCount(), 8u) << s.name;
+  }
+}
+
+TEST(ColumnAuthoring, AFarPartCoversTheSameOutlineWithFewerTriangles) {
+  const auto bounds = [](const engine::Mesh& m) {
+    engine::Vec3 lo = m.positions.front();
+    engine::Vec3 hi = lo;
+    for (const engine::Vec3& p : m.positions) {
+      lo = glm::min(lo, p);
+      hi = glm::max(hi, p);
+    }
+    return std::pair{lo, hi};
+  };
+  for (const FigureShape& s : FigureShapeCatalog::all()) {
+    SCOPED_TRACE(s.name);
+    const engine::MeshPtr near = ColumnMeshBuilder::part(s);
+    const engine::MeshPtr far = ColumnMeshBuilder::partFar(s);
+    EXPECT_LT(far->triangleCount(), near->triangleCount());
+    const auto [nearLo, nearHi] = bounds(*near);
+    const auto [farLo, farHi] = bounds(*far);
+    // Fewer segments cut the outer arc's chords a little deeper, and the small lip or step is
+    // gone; the top face, ends and radii stay where they were, so the far ring neither opens
+    // gaps nor shifts.
+    const float top = ColumnMeshBuilder::kPartTop - ColumnMeshBuilder::partPivot(s).y;
+    EXPECT_NEAR(farHi.y, top, 1e-4f) << "the top face";
+    EXPECT_NEAR(farLo.y, nearLo.y, 0.01f) << "the bottom";
+    EXPECT_NEAR(farHi.x, nearHi.x, 0.03f) << "the outer edge";
+    EXPECT_NEAR(farLo.z, nearLo.z, 0.03f) << "one end";
+    EXPECT_NEAR(farHi.z, nearHi.z, 0.03f) << "the other end";
   }
 }
 

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 namespace {
 
 constexpr std::size_t kTriangleBudget = 20000;
@@ -35,6 +38,33 @@ TEST_F(View, Level1FitsTheTriangleBudgetOnEveryQualityLevel) {
     EXPECT_GT(render.stats().culled, 0u) << "the column below the view is not drawn";
     EXPECT_GE(render.stats().triangles, previous) << "a higher level never draws less";
     previous = render.stats().triangles;
+  }
+}
+
+TEST_F(View, AtTheLowestQualityTheLowerFiguresDrawTheirFarParts) {
+  engine::RenderSystem render;
+  e.graphics().setQualityLevel(0);
+  const engine::DrawList list = render.build(e.scene(), e.graphics(), 540, 960);
+  std::size_t near = 0;
+  std::size_t far = 0;
+  float nearestFar = 1e9f;
+  float nearestNear = 1e9f;
+  for (const engine::DrawItem& i : list.items) {
+    const std::string& name = i.mesh ? i.mesh->name : std::string();
+    if (name.ends_with(" part (far)")) {
+      ++far;
+      nearestFar = std::min(nearestFar, i.distance);
+    } else if (name.ends_with(" part")) {
+      ++near;
+      nearestNear = std::min(nearestNear, i.distance);
+    }
+  }
+  EXPECT_GT(near, 0u);
+  EXPECT_GT(far, near / 2) << "most of the column below is far";
+  EXPECT_LT(nearestNear, nearestFar) << "the figures by the ball keep their detail";
+  e.graphics().setQualityLevel(e.graphics().qualityLevelCount() - 1);
+  for (const engine::DrawItem& i : render.build(e.scene(), e.graphics(), 540, 960).items) {
+    EXPECT_FALSE(i.mesh && i.mesh->name.ends_with("(far)")) << "every part in full at the highest level";
   }
 }
 
