@@ -211,6 +211,13 @@ void main() {
 }
 )";
 
+// The same without a texture: nothing else to read per pixel.
+const char* kPlainVertexColorShader = R"(#version 330 core
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
 // Flat colour: sprites, particles, trails, decals, the shadow copies and the interface.
 const char* kUnlitShader = R"(#version 330 core
 in vec2 vUv;
@@ -446,7 +453,7 @@ void vertexLayout() {
 // [SECTION] Resources
 
 struct GlRenderBackend::Impl {
-  Program lit, vertexLit, unlit, gradient, backdrop, copy, depth;
+  Program lit, vertexLit, plainVertexLit, unlit, gradient, backdrop, copy, depth;
 
   struct GpuMesh {
     std::weak_ptr<const Mesh> source;
@@ -506,7 +513,7 @@ struct GlRenderBackend::Impl {
     releaseBackdropCache();
     glDeleteFramebuffers(1, &shadowFbo);
     glDeleteTextures(1, &shadowTex);
-    for (Program* p : {&lit, &vertexLit, &unlit, &gradient, &backdrop, &copy, &depth}) {
+    for (Program* p : {&lit, &vertexLit, &plainVertexLit, &unlit, &gradient, &backdrop, &copy, &depth}) {
       glDeleteProgram(p->id);
     }
   }
@@ -788,7 +795,7 @@ struct GlRenderBackend::Impl {
     glCullFace(GL_BACK);
   }
 
-  bool isLit(const Program& p) const { return &p == &lit || &p == &vertexLit; }
+  bool isLit(const Program& p) const { return &p == &lit || &p == &vertexLit || &p == &plainVertexLit; }
 
   void setFrameUniforms(const Program& p, const DrawList& list, const Mat4& viewProj) {
     glUseProgram(p.id);
@@ -983,7 +990,7 @@ struct GlRenderBackend::Impl {
 
   void scenePass(const DrawList& list, GLuint into, int width, int height) {
     const Mat4 viewProj = list.projection * list.view;
-    for (const Program* p : {&lit, &vertexLit, &unlit, &gradient}) {
+    for (const Program* p : {&lit, &vertexLit, &plainVertexLit, &unlit, &gradient}) {
       setFrameUniforms(*p, list, viewProj);
     }
     glActiveTexture(GL_TEXTURE1);
@@ -1019,7 +1026,8 @@ struct GlRenderBackend::Impl {
     if (!item.mesh) {
       return;
     }
-    const Program& p = mat.shader == Shader::Lit ? (perPixel ? lit : vertexLit)
+    const bool textured = mat.mainTexture && mat.mainTexture->valid();
+    const Program& p = mat.shader == Shader::Lit ? (perPixel ? lit : (textured ? vertexLit : plainVertexLit))
                                                  : (mat.shader == Shader::Gradient ? gradient : unlit);
     if (&p != state.program) {
       glUseProgram(p.id);
@@ -1065,7 +1073,6 @@ struct GlRenderBackend::Impl {
       glUniform4f(p.color0, c0.r, c0.g, c0.b, c0.a);
       glUniform4f(p.color1, c1.r, c1.g, c1.b, c1.a);
     }
-    const bool textured = mat.mainTexture && mat.mainTexture->valid();
     glUniform1i(p.textured, textured ? 1 : 0);
     if (textured) {
       glBindTexture(GL_TEXTURE_2D, texture(mat.mainTexture));
@@ -1180,6 +1187,7 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::create(std::string& error) {
     const char* fs;
   };
   for (const Source& s : {Source{&m.lit, kLitVertexShader, kLitShader}, Source{&m.vertexLit, kVertexLitShader, kVertexColorShader},
+                          Source{&m.plainVertexLit, kVertexLitShader, kPlainVertexColorShader},
                           Source{&m.unlit, kVertexShader, kUnlitShader}, Source{&m.gradient, kVertexShader, kGradientShader},
                           Source{&m.backdrop, kBackdropVertexShader, kBackdropShader},
                           Source{&m.copy, kCopyVertexShader, kCopyShader},
