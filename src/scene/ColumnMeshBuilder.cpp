@@ -124,5 +124,7 @@ engine::MeshPtr ColumnMeshBuilder::burstPiece() {
 }
 
 engine::MeshPtr ColumnMeshBuilder::pole() {
-  return engine::share(MeshFactory::cylinder("pole", kPoleRadius, 2.0f, 24));
+  // Sixteen sides read as round under smooth shading; each further long edge down the screen
+  // costs a software renderer as much as a large face.
+  return engine::share(MeshFactory::cylinder("pole", kPoleRadius, 2.0f, 16));
 }
