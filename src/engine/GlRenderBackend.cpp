@@ -354,7 +354,11 @@ GLuint link(const char* vs, const char* fs, std::string& error) {
 
 /// A program with the locations of the uniforms the frame sets.
 struct Program {
+  const char* vertexSource = nullptr;
+  const char* fragmentSource = nullptr;
   GLuint id = 0;
+  bool broken = false;                ///< Failed to build; never tried again.
+  std::uint64_t uniformsFrame = ~0ull;  ///< The frame whose shared uniforms it holds.
   GLint model = -1, viewProj = -1, normalMat = -1, shadowVP = -1, uvRect = -1, fullScreen = -1;
   GLint color = -1, tex = -1, camPos = -1, lightDir = -1, lightColor = -1, lightCount = -1;
   GLint sky = -1, ground = -1, gloss = -1, flags = -1, shadows = -1, shadowMap = -1;
@@ -780,6 +784,10 @@ struct GlRenderBackend::Impl {
     // themselves.
     glEnable(GL_CULL_FACE);
     glCullFace(GL_FRONT);
+    if (!ready(depth)) {
+      glCullFace(GL_BACK);
+      return;
+    }
     glUseProgram(depth.id);
     for (const DrawItem& item : list.items) {
       if (!item.castShadows || item.dynamic || item.fullScreen || !item.mesh ||
@@ -796,6 +804,41 @@ struct GlRenderBackend::Impl {
   }
 
   bool isLit(const Program& p) const { return &p == &lit || &p == &vertexLit || &p == &plainVertexLit; }
+
+  /// Builds `p` on its first use: a program the quality level never uses costs no start-up time.
+  /// False (with one line on standard error) when it does not build.
+  static bool ready(Program& p) {
+    if (p.id == 0 && !p.broken) {
+      std::string error;
+      p.id = link(p.vertexSource, p.fragmentSource, error);
+      if (p.id == 0) {
+        p.broken = true;
+        std::fprintf(stderr, "tumbleorb: render: %s\n", error.c_str());
+      } else {
+        p.locate();
+      }
+    }
+    return p.id != 0;
+  }
+
+  /// Makes `p` current for a draw of the scene, with the frame's shared uniforms set on its
+  /// first use in the frame.
+  bool bind(Program& p) {
+    if (!ready(p)) {
+      return false;
+    }
+    if (p.uniformsFrame != frames) {
+      setFrameUniforms(p, *frameList, frameViewProj);
+      p.uniformsFrame = frames;
+      state.program = &p;
+    } else if (state.program != &p) {
+      glUseProgram(p.id);
+      state.program = &p;
+    }
+    return true;
+  }
+  const DrawList* frameList = nullptr;
+  Mat4 frameViewProj{1.0f};
 
   void setFrameUniforms(const Program& p, const DrawList& list, const Mat4& viewProj) {
     glUseProgram(p.id);
@@ -989,10 +1032,8 @@ struct GlRenderBackend::Impl {
   }
 
   void scenePass(const DrawList& list, GLuint into, int width, int height) {
-    const Mat4 viewProj = list.projection * list.view;
-    for (const Program* p : {&lit, &vertexLit, &plainVertexLit, &unlit, &gradient}) {
-      setFrameUniforms(*p, list, viewProj);
-    }
+    frameList = &list;
+    frameViewProj = list.projection * list.view;
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, list.shadows ? shadowTex : 0);
     glActiveTexture(GL_TEXTURE0);
@@ -1027,11 +1068,10 @@ struct GlRenderBackend::Impl {
       return;
     }
     const bool textured = mat.mainTexture && mat.mainTexture->valid();
-    const Program& p = mat.shader == Shader::Lit ? (perPixel ? lit : (textured ? vertexLit : plainVertexLit))
-                                                 : (mat.shader == Shader::Gradient ? gradient : unlit);
-    if (&p != state.program) {
-      glUseProgram(p.id);
-      state.program = &p;
+    Program& p = mat.shader == Shader::Lit ? (perPixel ? lit : (textured ? vertexLit : plainVertexLit))
+                                           : (mat.shader == Shader::Gradient ? gradient : unlit);
+    if (!bind(p)) {
+      return;
     }
     const int blend = static_cast<int>(mat.blend);
     if (blend != state.blend) {
@@ -1192,11 +1232,17 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::create(std::string& error) {
                           Source{&m.backdrop, kBackdropVertexShader, kBackdropShader},
                           Source{&m.copy, kCopyVertexShader, kCopyShader},
                           Source{&m.depth, kDepthVertexShader, kDepthFragmentShader}}) {
-    s.program->id = link(s.vs, s.fs, error);
-    if (s.program->id == 0) {
+    s.program->vertexSource = s.vs;
+    s.program->fragmentSource = s.fs;
+  }
+  // What every frame draws at every level is built now, so a driver that cannot build it is
+  // refused here; the rest on first use.
+  for (Program* p : {&m.plainVertexLit, &m.unlit, &m.backdrop, &m.copy}) {
+    p->id = link(p->vertexSource, p->fragmentSource, error);
+    if (p->id == 0) {
       return nullptr;
     }
-    s.program->locate();
+    p->locate();
   }
   glGetIntegerv(GL_MAX_SAMPLES, &m.maxSamples);
   const std::uint8_t whitePixel[4] = {255, 255, 255, 255};
