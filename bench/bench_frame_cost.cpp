@@ -5,6 +5,10 @@
 //   taskset -c 0,1 xvfb-run -a -s "-screen 0 540x960x24" build/bench/bench_frame_cost
 // TUMBLE_BENCH_SECONDS sets the length of each run (default 20). Each child is limited to the
 // same cores; LP_NUM_THREADS (the software renderer's threads) defaults to 2.
+//
+// Mesa keeps compiled shaders in a cache on disk: the measured runs find the game's there (a
+// short run first puts them in, as any earlier start of the game would), and the *Cold runs give
+// the first frame of a start with an empty cache, as on a freshly installed machine.
 #include "engine/Trace.h"
 
 #include <benchmark/benchmark.h>
@@ -28,16 +32,26 @@ std::string runSeconds() {
   return s != nullptr ? s : "20";
 }
 
-/// Runs `args` to its end; answers its frame figures, or an empty object when it failed.
-engine::Json runAndRead(std::vector<std::string> args, const std::filesystem::path& stats) {
+/// Runs `args` to its end, with `extraEnv` ("NAME=value") added to the environment; answers its
+/// frame figures, or an empty object when it failed.
+engine::Json runAndRead(std::vector<std::string> args, const std::filesystem::path& stats,
+                        std::vector<std::string> extraEnv = {}) {
   std::filesystem::remove(stats);
   std::vector<char*> argv;
   for (std::string& a : args) {
     argv.push_back(a.data());
   }
   argv.push_back(nullptr);
+  std::vector<char*> envp;
+  for (std::string& e : extraEnv) {
+    envp.push_back(e.data());
+  }
+  for (char** e = environ; *e != nullptr; ++e) {
+    envp.push_back(*e);
+  }
+  envp.push_back(nullptr);
   pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) {
     return engine::Json::object();
   }
   int status = 0;
@@ -77,14 +91,44 @@ void BM_BareWindow(benchmark::State& state) {
   report(state, figures);
 }
 
+engine::Json runGame(const std::string& seconds, std::vector<std::string> extraEnv = {}) {
+  const auto data = scratch("data");
+  std::filesystem::remove_all(data);  // a fresh installation each run
+  return runAndRead({TUMBLE_BINARY, "--autoplay", "--uncapped", "--seed", "1", "--ads", "none", "--seconds", seconds,
+                     "--data-dir", data.string(), "--frame-stats", scratch("game.json").string()},
+                    scratch("game.json"), std::move(extraEnv));
+}
+
 void BM_GameAutoplay(benchmark::State& state) {
   engine::Json figures;
+  runGame("1");  // the shader cache as after any earlier start
   for (auto _ : state) {
-    const auto data = scratch("data");
-    std::filesystem::remove_all(data);  // a fresh installation each run
-    figures = runAndRead({TUMBLE_BINARY, "--autoplay", "--uncapped", "--seed", "1", "--ads", "none", "--seconds",
-                          runSeconds(), "--data-dir", data.string(), "--frame-stats", scratch("game.json").string()},
-                         scratch("game.json"));
+    figures = runGame(runSeconds());
+  }
+  report(state, figures);
+}
+
+/// An empty shader cache of its own for one run.
+std::string coldCache(const std::string& name) {
+  const auto dir = scratch(name);
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return "MESA_SHADER_CACHE_DIR=" + dir.string();
+}
+
+void BM_BareFirstFrameCold(benchmark::State& state) {
+  engine::Json figures;
+  for (auto _ : state) {
+    figures = runAndRead({TUMBLE_BARE_BINARY, "--seconds", "0.5", "--frame-stats", scratch("bare.json").string()},
+                         scratch("bare.json"), {coldCache("bare-cache")});
+  }
+  report(state, figures);
+}
+
+void BM_GameFirstFrameCold(benchmark::State& state) {
+  engine::Json figures;
+  for (auto _ : state) {
+    figures = runGame("0.5", {coldCache("game-cache")});
   }
   report(state, figures);
 }
@@ -93,6 +137,8 @@ void BM_GameAutoplay(benchmark::State& state) {
 
 BENCHMARK(BM_BareWindow)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_GameAutoplay)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_BareFirstFrameCold)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_GameFirstFrameCold)->Iterations(1)->Unit(benchmark::kSecond);
 
 int main(int argc, char** argv) {
   setenv("LP_NUM_THREADS", "2", 0);
