@@ -2,6 +2,7 @@
 #include "app/GameSession.h"
 
 #include "app/NativeSide.h"
+#include "engine/FontAtlas.h"
 #include "engine/FrameStats.h"
 #include "engine/GlRenderBackend.h"
 #include "engine/PhysicsWorld.h"
@@ -79,7 +80,13 @@ std::unique_ptr<GameSession> GameSession::create(const Options& options, std::st
   } else {
     // In a window the scene is built while the main thread opens the window and the renderer,
     // which touch nothing of the engine's; run() waits for it before the first frame.
-    s->m_sceneBuilder = std::thread([self] { self->buildScene(); });
+    s->m_sceneBuilder = std::thread([self] {
+      self->buildScene();
+      // Baking the font takes a few milliseconds the first frame would otherwise wait for; a
+      // failure is left to the renderer, which tries again and says why.
+      std::string ignored;
+      self->m_font = engine::FontAtlas::load(engine::FontAtlas::defaultFontFile(), ignored);
+    });
   }
   return s;
 }
@@ -205,6 +212,7 @@ int GameSession::runWindowed() {
     e.graphics().setQualityLevel(0);
   }
   auto& renderer = e.addSystem(std::make_unique<engine::RenderSystem>(std::move(backend)));
+  renderer.setFont(std::move(m_font));
   // The renderer lets go of the device before the window closes, whichever way the loop ends.
   struct ReleaseDevice {
     engine::RenderSystem& renderer;

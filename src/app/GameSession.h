@@ -15,6 +15,7 @@
 #include <thread>
 
 namespace engine {
+class FontAtlas;
 class ScriptedAdSide;
 }
 
@@ -61,9 +62,10 @@ class GameSession {
   std::unique_ptr<AutoPlayer> m_bot;  ///< With --autoplay.
   engine::ScriptedAdSide* m_scripted = nullptr;  ///< With --ads scripted; owned by the engine's bridge.
   bool m_quit = false;
-  /// Builds the scene of a windowed run while the window opens; joined before anything else
-  /// touches the engine.
+  /// Builds the scene of a windowed run, and bakes the interface's font, while the window opens;
+  /// joined before anything else touches the engine.
   mutable std::thread m_sceneBuilder;
+  std::unique_ptr<engine::FontAtlas> m_font;  ///< Baked by the scene builder for the renderer.
 };
 
 }  // namespace app

@@ -56,6 +56,13 @@ RenderSystem::RenderSystem(std::unique_ptr<RenderBackend> backend)
 
 RenderSystem::~RenderSystem() = default;
 
+void RenderSystem::setFont(std::unique_ptr<FontAtlas> font) {
+  if (font) {
+    m_font = std::move(font);
+    m_fontTried = true;
+  }
+}
+
 Camera* RenderSystem::mainCamera(Scene& scene) {
   Camera* best = nullptr;
   scene.forEachActive([&](Component& c) {

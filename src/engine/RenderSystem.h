@@ -38,6 +38,9 @@ class RenderSystem : public EngineSystem {
   static Camera* mainCamera(Scene& scene);
 
   RenderBackend* backend() const { return m_backend.get(); }
+  /// The interface text's font, baked ahead (on another thread while the window opens, say).
+  /// Without one, the default font is baked the first time text shows.
+  void setFont(std::unique_ptr<FontAtlas> font);
   /// Releases the backend and what it holds on the device; call while its context is still
   /// current (before the window closes). Later frames are built but not drawn.
   void shutdown() { m_backend.reset(); }
