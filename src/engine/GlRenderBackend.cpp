@@ -888,9 +888,15 @@ struct GlRenderBackend::Impl {
   };
   struct BackdropCache {
     GLuint fbo = 0, tex = 0;
-    BackdropKey key;
+    BackdropKey key;  ///< What the picture holds.
     bool valid = false;
+    BackdropKey last;    ///< What the last frames drew.
+    int sameFrames = 0;  ///< Frames in a row before this one that drew `last`.
   } backdropCache;
+  /// Painting the picture and copying it costs more than one draw of the backdrop, so it pays
+  /// from the third frame in a row with the same backdrop on: a fade, which changes it every
+  /// frame, draws it directly, and so does the first frame (without the copy's compile).
+  static constexpr int kSameFramesToCache = 2;
 
   static BackdropKey backdropKey(const DrawItem& gradient, const DrawItem* picture, int width, int height) {
     BackdropKey k;
@@ -990,8 +996,9 @@ struct GlRenderBackend::Impl {
 
   /// The leading full-view items, which cover the whole view: a gradient with the picture after
   /// it goes out as one draw, anything else one draw each. Drawing straight into the window
-  /// (`into` 0, `width` x `height`), a backdrop that is only that draw is painted once and copied
-  /// while it stays the same. Answers the first item after them.
+  /// (`into` 0, `width` x `height`), a backdrop that is only that draw and has stayed the same
+  /// for a few frames is painted into a picture once and copied while it stays so. Answers the
+  /// first item after them.
   std::size_t backdropPass(const DrawList& list, GLuint into, int width, int height) {
     std::size_t i = 0;
     while (i < list.items.size() && list.items[i].fullScreen) {
@@ -1005,13 +1012,21 @@ struct GlRenderBackend::Impl {
           i + 1 < list.items.size() && isPictureLayer(list.items[i + 1]) ? &list.items[i + 1] : nullptr;
       const std::size_t next = i + (picture != nullptr ? 2 : 1);
       const bool whole = i == 0 && (next == list.items.size() || !list.items[next].fullScreen);
-      if (whole && into == 0 && ensureBackdropCache(width, height)) {
-        BackdropKey key = backdropKey(item, picture, width, height);
-        if (!backdropCache.valid || !(backdropCache.key == key)) {
-          glBindFramebuffer(GL_FRAMEBUFFER, backdropCache.fbo);
+      BackdropCache& c = backdropCache;
+      BackdropKey key = whole && into == 0 ? backdropKey(item, picture, width, height) : BackdropKey{};
+      if (whole && into == 0 && c.last == key) {
+        ++c.sameFrames;
+      } else {
+        c.last = key;
+        c.sameFrames = 0;
+      }
+      const bool cached = whole && into == 0 && c.valid && c.key == key;
+      if (cached || (whole && into == 0 && c.sameFrames >= kSameFramesToCache && ensureBackdropCache(width, height))) {
+        if (!cached) {
+          glBindFramebuffer(GL_FRAMEBUFFER, c.fbo);
           drawBackdrop(item, picture);
-          backdropCache.key = std::move(key);
-          backdropCache.valid = true;
+          c.key = std::move(key);
+          c.valid = true;
         }
         // Drawn, not blitted: the driver's own blit compiles a shader of its own at the first
         // frame (tens of milliseconds on a software renderer) that is never kept between runs.

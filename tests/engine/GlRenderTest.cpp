@@ -186,23 +186,30 @@ TEST_F(GlRender, BackdropShowsItsPictureAndFollowsEveryChange) {
   SpriteRenderer& backdrop = *s.find("Background")->getComponent<SpriteRenderer>();
   const auto halfWhite = [](const Color& c) { return Color{(c.r + 1.0f) * 0.5f, (c.g + 1.0f) * 0.5f, (c.b + 1.0f) * 0.5f, 1.0f}; };
   constexpr Color kOtherTop{0.1f, 0.6f, 0.2f, 1.0f};
-  // Every level: the low one paints the backdrop once and copies it while it stays the same.
+  // Every level: drawn straight into the window, a backdrop that stays the same is painted once
+  // and copied; every frame must still show what the backdrop is at that frame.
+  const auto topAfter = [&](int frames) {
+    Pixels p;
+    for (int i = 0; i < frames; ++i) {
+      p = drawFrame();
+    }
+    return p.at(p.width / 2, 1);
+  };
   for (int level = 0; level < m_engine.graphics().qualityLevelCount(); ++level) {
     SCOPED_TRACE(m_engine.graphics().qualityLevels()[static_cast<std::size_t>(level)].name);
     m_engine.graphics().setQualityLevel(level);
     backdrop.material().setColor("_Color0", kTop);
     picture.object().setActive(true);
-    Pixels p = drawFrame();
+    const Pixels p = drawFrame();
     EXPECT_LT(distance(p.at(p.width / 2, 1), halfWhite(kTop)), 0.03f) << "the picture over the gradient's top";
     EXPECT_LT(distance(p.at(p.width / 2, p.height - 2), halfWhite(kBottom)), 0.03f) << "and its bottom";
-    p = drawFrame();
-    EXPECT_LT(distance(p.at(p.width / 2, 1), halfWhite(kTop)), 0.03f) << "the same on the next frame";
+    EXPECT_LT(distance(topAfter(4), halfWhite(kTop)), 0.03f) << "the same frames later, copied";
     backdrop.material().setColor("_Color0", kOtherTop);
-    p = drawFrame();
-    EXPECT_LT(distance(p.at(p.width / 2, 1), halfWhite(kOtherTop)), 0.03f) << "a new top colour shows at once";
+    EXPECT_LT(distance(topAfter(1), halfWhite(kOtherTop)), 0.03f) << "a new top colour shows at once";
+    EXPECT_LT(distance(topAfter(4), halfWhite(kOtherTop)), 0.03f) << "and stays once the copy is painted again";
     picture.object().setActive(false);
-    p = drawFrame();
-    EXPECT_LT(distance(p.at(p.width / 2, 1), kOtherTop), 0.03f) << "without the picture, the plain gradient";
+    EXPECT_LT(distance(topAfter(1), kOtherTop), 0.03f) << "without the picture, the plain gradient";
+    EXPECT_LT(distance(topAfter(4), kOtherTop), 0.03f);
   }
 }
 
