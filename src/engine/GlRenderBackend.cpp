@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -58,20 +59,11 @@ void main() {
 }
 )";
 
-// Glossy solid surfaces. Ambient and diffuse light are taken per vertex (the ring parts are flat
-// faces, where that is exact), the highlight and the shadow per pixel: hemisphere ambient, two
+// The light of glossy solid surfaces, shared by the lit stages below: hemisphere ambient, two
 // directional lights, a Blinn-Phong highlight of the key light, a rim of sky reflection at grazing
-// angles, and the shadow map for the key light.
-const char* kLitVertexShader = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aColor;
-uniform mat4 uModel;
-uniform mat4 uViewProj;
-uniform mat3 uNormalMat;
-uniform mat4 uShadowVP;
-uniform vec4 uUvRect;
+// angles, and fog with distance. Each lit stage is "#version", this, then its own body.
+const char* kGlslVersion = "#version 330 core\n";
+const char* kLighting = R"(
 uniform vec3 uCamPos;
 uniform vec3 uLightDir[2];
 uniform vec3 uLightColor[2];
@@ -81,6 +73,32 @@ uniform vec3 uGround;
 uniform float uGloss;
 uniform int uFlags;  // 1: receives shadows, 2: light probes, 4: reflection probes
 uniform vec2 uFog;   // start, 1 / (end - start); zero scale: no fog
+vec3 ambientLight(vec3 n) {
+  return (uFlags & 2) != 0 ? mix(uGround, uSky, n.y * 0.5 + 0.5) : (uGround + uSky) * 0.5;
+}
+vec3 keyLight(vec3 n) { return uLightCount > 0 ? uLightColor[0] * max(dot(n, -uLightDir[0]), 0.0) : vec3(0.0); }
+vec3 fillLight(vec3 n) { return uLightCount > 1 ? uLightColor[1] * max(dot(n, -uLightDir[1]), 0.0) : vec3(0.0); }
+// n and v (towards the eye) unit length.
+vec3 highlight(vec3 n, vec3 v) {
+  vec3 h = normalize(v - uLightDir[0]);
+  return uLightColor[0] * pow(max(dot(n, h), 0.0), mix(6.0, 90.0, uGloss)) * uGloss;
+}
+float skyRim(vec3 n, vec3 v) { return (uFlags & 4) != 0 ? pow(1.0 - max(dot(n, v), 0.0), 4.0) * 0.45 * uGloss : 0.0; }
+float fogAmount(vec3 world) { return clamp((length(uCamPos - world) - uFog.x) * uFog.y, 0.0, 1.0); }
+)";
+
+// Per pixel: ambient and diffuse light are taken per vertex (the ring parts are flat faces, where
+// that is exact), the highlight and the key light's shadow map per pixel.
+const char* kLitVertexBody = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMat;
+uniform mat4 uShadowVP;
+uniform vec4 uUvRect;
 out vec3 vPos;
 out vec3 vNormal;
 out vec2 vUv;
@@ -99,17 +117,16 @@ void main() {
   vUv = aUv * uUvRect.zw + uUvRect.xy;
   vColor = aColor;
   vShadow = uShadowVP * world;
-  vAmbient = (uFlags & 2) != 0 ? mix(uGround, uSky, n.y * 0.5 + 0.5) : (uGround + uSky) * 0.5;
-  vKey = uLightCount > 0 ? uLightColor[0] * max(dot(n, -uLightDir[0]), 0.0) : vec3(0.0);
-  vFill = uLightCount > 1 ? uLightColor[1] * max(dot(n, -uLightDir[1]), 0.0) : vec3(0.0);
-  vec3 v = normalize(uCamPos - world.xyz);
-  vFresnel = (uFlags & 4) != 0 ? pow(1.0 - max(dot(n, v), 0.0), 4.0) * 0.45 * uGloss : 0.0;
-  vFog = clamp((length(uCamPos - world.xyz) - uFog.x) * uFog.y, 0.0, 1.0);
+  vAmbient = ambientLight(n);
+  vKey = keyLight(n);
+  vFill = fillLight(n);
+  vFresnel = skyRim(n, normalize(uCamPos - world.xyz));
+  vFog = fogAmount(world.xyz);
   gl_Position = uViewProj * world;
 }
 )";
 
-const char* kLitShader = R"(#version 330 core
+const char* kLitBody = R"(
 in vec3 vPos;
 in vec3 vNormal;
 in vec2 vUv;
@@ -123,12 +140,6 @@ in float vFresnel;
 uniform vec4 uColor;
 uniform sampler2D uTex;
 uniform int uTextured;
-uniform vec3 uCamPos;
-uniform vec3 uLightDir[2];
-uniform vec3 uLightColor[2];
-uniform vec3 uSky;
-uniform float uGloss;
-uniform int uFlags;
 uniform int uShadows;
 uniform sampler2DShadow uShadowMap;
 uniform vec3 uFogColor;
@@ -145,10 +156,7 @@ void main() {
   }
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
-  vec3 v = normalize(uCamPos - vPos);
-  vec3 h = normalize(v - uLightDir[0]);
-  float shininess = mix(6.0, 90.0, uGloss);
-  vec3 specular = uLightColor[0] * pow(max(dot(n, h), 0.0), shininess) * uGloss * lit;
+  vec3 specular = highlight(n, normalize(uCamPos - vPos)) * lit;
   vec3 color = base.rgb * (vAmbient * mix(0.6, 1.0, lit) + vKey * lit + vFill) + specular;
   color = mix(color, uSky * 1.15, vFresnel);
   fragColor = vec4(mix(color, uFogColor, vFog), base.a);
@@ -157,7 +165,7 @@ void main() {
 
 // The same light taken per vertex only: the cheap form, for a device that computes every pixel on
 // the processor. The highlight becomes a soft sheen across each face.
-const char* kVertexLitShader = R"(#version 330 core
+const char* kVertexLitBody = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -167,36 +175,23 @@ uniform mat4 uViewProj;
 uniform mat3 uNormalMat;
 uniform vec4 uUvRect;
 uniform vec4 uColor;
-uniform vec3 uCamPos;
-uniform vec3 uLightDir[2];
-uniform vec3 uLightColor[2];
-uniform int uLightCount;
-uniform vec3 uSky;
-uniform vec3 uGround;
-uniform float uGloss;
-uniform int uFlags;
-uniform vec2 uFog;
 uniform vec3 uFogColor;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
   vec4 world = uModel * vec4(aPos, 1.0);
   vec3 n = normalize(uNormalMat * aNormal);
-  vec4 base = uColor * aColor;
-  vec3 ambient = (uFlags & 2) != 0 ? mix(uGround, uSky, n.y * 0.5 + 0.5) : (uGround + uSky) * 0.5;
-  vec3 key = uLightCount > 0 ? uLightColor[0] * max(dot(n, -uLightDir[0]), 0.0) : vec3(0.0);
-  vec3 fill = uLightCount > 1 ? uLightColor[1] * max(dot(n, -uLightDir[1]), 0.0) : vec3(0.0);
   vec3 v = normalize(uCamPos - world.xyz);
-  vec3 h = normalize(v - uLightDir[0]);
-  vec3 specular = uLightColor[0] * pow(max(dot(n, h), 0.0), mix(6.0, 90.0, uGloss)) * uGloss;
-  float fresnel = (uFlags & 4) != 0 ? pow(1.0 - max(dot(n, v), 0.0), 4.0) * 0.45 * uGloss : 0.0;
-  vec3 color = mix(base.rgb * (ambient + key + fill) + specular, uSky * 1.15, fresnel);
-  float fog = clamp((length(uCamPos - world.xyz) - uFog.x) * uFog.y, 0.0, 1.0);
-  vColor = vec4(mix(color, uFogColor, fog), base.a);
+  vec4 base = uColor * aColor;
+  vec3 color = mix(base.rgb * (ambientLight(n) + keyLight(n) + fillLight(n)) + highlight(n, v), uSky * 1.15, skyRim(n, v));
+  vColor = vec4(mix(color, uFogColor, fogAmount(world.xyz)), base.a);
   vUv = aUv * uUvRect.zw + uUvRect.xy;
   gl_Position = uViewProj * world;
 }
 )";
+
+/// A lit stage's whole source: the version line, the shared light, then `body`.
+std::string litSource(const char* body) { return std::string(kGlslVersion) + kLighting + body; }
 
 // The colour the vertices took (a texture, if any, multiplies the lit colour).
 const char* kVertexColorShader = R"(#version 330 core
@@ -354,8 +349,8 @@ GLuint link(const char* vs, const char* fs, std::string& error) {
 
 /// A program with the locations of the uniforms the frame sets.
 struct Program {
-  const char* vertexSource = nullptr;
-  const char* fragmentSource = nullptr;
+  std::string vertexSource;
+  std::string fragmentSource;
   GLuint id = 0;
   bool broken = false;                ///< Failed to build; never tried again.
   std::uint64_t uniformsFrame = ~0ull;  ///< The frame whose shared uniforms it holds.
@@ -810,7 +805,7 @@ struct GlRenderBackend::Impl {
   static bool ready(Program& p) {
     if (p.id == 0 && !p.broken) {
       std::string error;
-      p.id = link(p.vertexSource, p.fragmentSource, error);
+      p.id = link(p.vertexSource.c_str(), p.fragmentSource.c_str(), error);
       if (p.id == 0) {
         p.broken = true;
         std::fprintf(stderr, "tumbleorb: render: %s\n", error.c_str());
@@ -1238,22 +1233,24 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::create(std::string& error) {
   Impl& m = *b->m_impl;
   struct Source {
     Program* program;
-    const char* vs;
-    const char* fs;
+    std::string vs;
+    std::string fs;
   };
-  for (const Source& s : {Source{&m.lit, kLitVertexShader, kLitShader}, Source{&m.vertexLit, kVertexLitShader, kVertexColorShader},
-                          Source{&m.plainVertexLit, kVertexLitShader, kPlainVertexColorShader},
-                          Source{&m.unlit, kVertexShader, kUnlitShader}, Source{&m.gradient, kVertexShader, kGradientShader},
-                          Source{&m.backdrop, kBackdropVertexShader, kBackdropShader},
-                          Source{&m.copy, kCopyVertexShader, kCopyShader},
-                          Source{&m.depth, kDepthVertexShader, kDepthFragmentShader}}) {
-    s.program->vertexSource = s.vs;
-    s.program->fragmentSource = s.fs;
+  for (Source& s : std::array<Source, 8>{Source{&m.lit, litSource(kLitVertexBody), litSource(kLitBody)},
+                                          Source{&m.vertexLit, litSource(kVertexLitBody), kVertexColorShader},
+                                          Source{&m.plainVertexLit, litSource(kVertexLitBody), kPlainVertexColorShader},
+                                          Source{&m.unlit, kVertexShader, kUnlitShader},
+                                          Source{&m.gradient, kVertexShader, kGradientShader},
+                                          Source{&m.backdrop, kBackdropVertexShader, kBackdropShader},
+                                          Source{&m.copy, kCopyVertexShader, kCopyShader},
+                                          Source{&m.depth, kDepthVertexShader, kDepthFragmentShader}}) {
+    s.program->vertexSource = std::move(s.vs);
+    s.program->fragmentSource = std::move(s.fs);
   }
   // What every frame draws at every level is built now, so a driver that cannot build it is
   // refused here; the rest on first use.
   for (Program* p : {&m.plainVertexLit, &m.unlit, &m.backdrop, &m.copy}) {
-    p->id = link(p->vertexSource, p->fragmentSource, error);
+    p->id = link(p->vertexSource.c_str(), p->fragmentSource.c_str(), error);
     if (p->id == 0) {
       return nullptr;
     }
