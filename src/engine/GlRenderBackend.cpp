@@ -1,8 +1,8 @@
 // OpenGL 3.3 core drawing of a draw list.
 //
-// [SECTION] Shaders      the four programs and their uniforms
+// [SECTION] Shaders      the programs and their uniforms
 // [SECTION] Resources    mesh, texture and framebuffer caches
-// [SECTION] Frame        shadow pass, scene pass, overlay, resolve
+// [SECTION] Frame        shadow pass, backdrop, scene pass, overlay, resolve
 #include "engine/GlRenderBackend.h"
 
 #include <SDL.h>
