@@ -310,7 +310,7 @@ void buildBackground(engine::Scene& scene, UIController& hub) {
   picture.castShadows = false;
   picture.receiveShadows = false;
   picture.sortingOrder = 1;  // after the palette backdrop, in the same queue
-  const engine::TexturePtr& first = hub.BackGround.front();
+  const engine::TexturePtr& first = hub.BackGround.front().get();
   engine::Sprite tiled = engine::Sprite::whole(first);
   tiled.rect = {0.0f, 0.0f, static_cast<float>(first->width) * kBackTilesAcross,
                 static_cast<float>(first->height) * kBackTilesDown};

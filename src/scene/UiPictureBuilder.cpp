@@ -128,24 +128,30 @@ engine::Texture UiPictureBuilder::ballIcon(const BallSkin& skin, int size) {
   return t;
 }
 
-std::vector<engine::TexturePtr> UiPictureBuilder::backgrounds(int size) {
-  std::vector<engine::TexturePtr> out;
+std::vector<PictureOnFirstUse> UiPictureBuilder::backgrounds(int size) {
+  std::vector<PictureOnFirstUse> out;
   // Soft dots on two interleaved lattices, so they sit in a diamond pattern.
-  out.push_back(std::make_shared<const Texture>(whitePattern("BackDots", size, [](float u, float v) {
-    const float d = std::min(latticeDistance(u, v, 4.0f), latticeDistance(u + 0.125f, v + 0.125f, 4.0f));
-    return 1.0f - smoothstep(0.02f, 0.05f, d);
-  })));
+  out.emplace_back([size] {
+    return whitePattern("BackDots", size, [](float u, float v) {
+      const float d = std::min(latticeDistance(u, v, 4.0f), latticeDistance(u + 0.125f, v + 0.125f, 4.0f));
+      return 1.0f - smoothstep(0.02f, 0.05f, d);
+    });
+  });
   // Gentle diagonal waves.
-  out.push_back(std::make_shared<const Texture>(whitePattern("BackWaves", size, [](float u, float v) {
-    const float phase = (u + v) * 3.0f + 0.12f * std::sin(u * 2.0f * engine::kPi * 2.0f);
-    const float band = 0.5f + 0.5f * std::cos(phase * 2.0f * engine::kPi);
-    return smoothstep(0.7f, 0.95f, band);
-  })));
+  out.emplace_back([size] {
+    return whitePattern("BackWaves", size, [](float u, float v) {
+      const float phase = (u + v) * 3.0f + 0.12f * std::sin(u * 2.0f * engine::kPi * 2.0f);
+      const float band = 0.5f + 0.5f * std::cos(phase * 2.0f * engine::kPi);
+      return smoothstep(0.7f, 0.95f, band);
+    });
+  });
   // Rings around the points of a square lattice, fading outwards.
-  out.push_back(std::make_shared<const Texture>(whitePattern("BackRings", size, [](float u, float v) {
-    const float d = latticeDistance(u, v, 2.0f);
-    const float ring = 0.5f + 0.5f * std::cos(d * 2.0f * engine::kPi * 10.0f);
-    return smoothstep(0.75f, 0.98f, ring) * (1.0f - smoothstep(0.1f, 0.35f, d)) * 0.9f;
-  })));
+  out.emplace_back([size] {
+    return whitePattern("BackRings", size, [](float u, float v) {
+      const float d = latticeDistance(u, v, 2.0f);
+      const float ring = 0.5f + 0.5f * std::cos(d * 2.0f * engine::kPi * 10.0f);
+      return smoothstep(0.75f, 0.98f, ring) * (1.0f - smoothstep(0.1f, 0.35f, d)) * 0.9f;
+    });
+  });
   return out;
 }

@@ -5,6 +5,7 @@
 
 #include "engine/Texture.h"
 #include "scene/BallSkinCatalog.h"
+#include "ui/PictureOnFirstUse.h"
 
 #include <vector>
 
@@ -15,6 +16,7 @@ class UiPictureBuilder {
   /// The skin as a lit ball seen from the front, a little from above, `size` pixels square.
   static engine::Texture ballIcon(const BallSkin& skin, int size);
   /// The level background patterns, in the order they are shown: soft dots, waves and rings,
-  /// white with alpha, each tiling seamlessly (`repeat` set), `size` pixels square.
-  static std::vector<engine::TexturePtr> backgrounds(int size);
+  /// white with alpha, each tiling seamlessly (`repeat` set), `size` pixels square; each is drawn
+  /// only when first asked for.
+  static std::vector<PictureOnFirstUse> backgrounds(int size);
 };

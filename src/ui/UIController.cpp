@@ -179,7 +179,7 @@ void UIController::NextBackGround() {
     return;
   }
   // The sprite keeps the author's tiling; only the picture it shows changes.
-  const engine::TexturePtr& picture = BackGround[static_cast<std::size_t>(backGroundId)];
+  const engine::TexturePtr& picture = BackGround[static_cast<std::size_t>(backGroundId)].get();
   auto sprite = BackTexture->sprite ? std::make_shared<engine::Sprite>(*BackTexture->sprite)
                                     : std::make_shared<engine::Sprite>(engine::Sprite::whole(picture));
   sprite->texture = picture;

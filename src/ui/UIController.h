@@ -5,7 +5,7 @@
 
 #include "engine/Component.h"
 #include "engine/Json.h"
-#include "engine/Texture.h"
+#include "ui/PictureOnFirstUse.h"
 
 #include <array>
 #include <string>
@@ -46,8 +46,9 @@ class UIController : public engine::ComponentOf<UIController> {
   UIGameWinView* MUiGameWinView = nullptr;
   UIMaskView* MUiMaskView = nullptr;
   UISelectBallView* MUISelectView = nullptr;
-  /// Level background pictures in the order they are shown; at least one.
-  std::vector<engine::TexturePtr> BackGround;
+  /// Level background pictures in the order they are shown; at least one. Each is drawn when it
+  /// is first shown.
+  std::vector<PictureOnFirstUse> BackGround;
   /// The background picture over the level's backdrop, behind the column; the author sets the
   /// picture it shows at start.
   engine::SpriteRenderer* BackTexture = nullptr;

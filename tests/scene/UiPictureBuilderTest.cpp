@@ -79,10 +79,12 @@ TEST(UiPictureBuilder, BallSelectionIconsAreDrawnWhenTheScreenFirstOpens) {
 }
 
 TEST(UiPictureBuilder, BackgroundPatternsDifferAndTileWithoutASeam) {
-  const auto patterns = UiPictureBuilder::backgrounds(64);
+  auto patterns = UiPictureBuilder::backgrounds(64);
   ASSERT_GE(patterns.size(), 3u);
   std::set<std::string> names;
-  for (const auto& p : patterns) {
+  for (PictureOnFirstUse& lazy : patterns) {
+    const engine::TexturePtr& p = lazy.get();
+    ASSERT_NE(p, nullptr);
     ASSERT_TRUE(p->valid());
     EXPECT_TRUE(p->repeat) << p->name;
     names.insert(p->name);

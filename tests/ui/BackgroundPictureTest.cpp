@@ -44,20 +44,39 @@ class BackgroundPicture : public ::testing::Test {
 TEST_F(BackgroundPicture, StartsWithTheFirstPictureWhateverTheLevel) {
   ASSERT_EQ(ui->BackGround.size(), 3u);
   EXPECT_EQ(ui->backGroundId, 0);
-  EXPECT_EQ(shown(), ui->BackGround[0]->name);
-  EXPECT_EQ(ui->BackgroundSnapshot(), (engine::Json{{"id", 0}, {"texture", ui->BackGround[0]->name}}));
+  EXPECT_EQ(shown(), ui->BackGround[0].get()->name);
+  EXPECT_EQ(ui->BackgroundSnapshot(), (engine::Json{{"id", 0}, {"texture", ui->BackGround[0].get()->name}}));
 }
 
 TEST_F(BackgroundPicture, EveryFifthLevelShowsTheNextOfThreePictures) {
   EXPECT_EQ(moveOnTo(20), (std::vector<int>{1, 2, 0, 1}));
-  EXPECT_EQ(shown(), ui->BackGround[1]->name);
-  EXPECT_EQ(ui->BackTexture->sprite->texture, ui->BackGround[1]);
+  EXPECT_EQ(shown(), ui->BackGround[1].get()->name);
+  EXPECT_EQ(ui->BackTexture->sprite->texture, ui->BackGround[1].get());
+}
+
+TEST_F(BackgroundPicture, EachPictureIsDrawnWhenFirstShownAndKeptAfter) {
+  const auto made = [&] {
+    std::vector<bool> m;
+    for (const PictureOnFirstUse& p : ui->BackGround) {
+      m.push_back(p.made());
+    }
+    return m;
+  };
+  EXPECT_EQ(made(), (std::vector<bool>{true, false, false}));
+  moveOnTo(9);
+  EXPECT_EQ(made(), (std::vector<bool>{true, true, false}));
+  const engine::TexturePtr second = ui->BackTexture->sprite->texture;
+  EXPECT_EQ(second, ui->BackGround[1].get());
+  EXPECT_EQ(ui->BackTexture->drawnMaterial()->mainTexture, second);
+  moveOnTo(20);  // round all three and on to the second again
+  EXPECT_EQ(made(), (std::vector<bool>{true, true, true}));
+  EXPECT_EQ(ui->BackTexture->sprite->texture, second);  // the same picture, not drawn again
 }
 
 TEST_F(BackgroundPicture, WithOnePictureEveryChangeShowsIt) {
-  ui->BackGround.resize(1);
+  ui->BackGround.erase(ui->BackGround.begin() + 1, ui->BackGround.end());
   EXPECT_EQ(moveOnTo(15), (std::vector<int>{0, 0, 0}));
-  EXPECT_EQ(shown(), ui->BackGround[0]->name);
+  EXPECT_EQ(shown(), ui->BackGround[0].get()->name);
 }
 
 TEST_F(BackgroundPicture, TheTilingSurvivesAChange) {
