@@ -871,14 +871,18 @@ struct GlRenderBackend::Impl {
   /// time is copied instead (a software renderer copies a picture in a fraction of the time it
   /// takes to shade one, and a pass over every pixel costs it a quarter of a frame).
   struct BackdropKey {
-    std::array<float, 24> values{};
-    std::weak_ptr<const Texture> picture;
+    Color color, color0, color1;  ///< The gradient: its tint, top and bottom.
+    Vec4 uvRect{0.0f};
+    std::weak_ptr<const Texture> picture;  ///< Blended over the gradient; none: plain gradient.
     bool layered = false;
+    Color layerColor;  ///< The picture's tint.
+    Vec4 layerUvRect{0.0f};
     int width = 0, height = 0;
 
     bool operator==(const BackdropKey& o) const {
-      return values == o.values && layered == o.layered && width == o.width && height == o.height &&
-             (!layered || picture.lock() == o.picture.lock());
+      return color == o.color && color0 == o.color0 && color1 == o.color1 && uvRect == o.uvRect &&
+             layered == o.layered && layerColor == o.layerColor && layerUvRect == o.layerUvRect &&
+             width == o.width && height == o.height && (!layered || picture.lock() == o.picture.lock());
     }
   };
   struct BackdropCache {
@@ -893,25 +897,21 @@ struct GlRenderBackend::Impl {
   /// frame, draws it directly, and so does the first frame (without the copy's compile).
   static constexpr int kSameFramesToCache = 2;
 
+  static Color tinted(const Color& c, const Color& t) { return {c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a}; }
+
   static BackdropKey backdropKey(const DrawItem& gradient, const DrawItem* picture, int width, int height) {
     BackdropKey k;
     const Material& m = *gradient.material;
-    const Color c = m.color();
-    const Color c0 = m.getColor("_Color0");
-    const Color c1 = m.getColor("_Color1");
-    const Color t = gradient.tint;
-    Color lc{0.0f, 0.0f, 0.0f, 0.0f};
-    Vec4 lr{0.0f};
+    k.color = tinted(m.color(), gradient.tint);
+    k.color0 = m.getColor("_Color0");
+    k.color1 = m.getColor("_Color1");
+    k.uvRect = gradient.uvRect;
     if (picture != nullptr) {
-      const Color pc = picture->material->color();
-      lc = {pc.r * picture->tint.r, pc.g * picture->tint.g, pc.b * picture->tint.b, pc.a * picture->tint.a};
-      lr = picture->uvRect;
       k.picture = picture->material->mainTexture;
+      k.layered = true;
+      k.layerColor = tinted(picture->material->color(), picture->tint);
+      k.layerUvRect = picture->uvRect;
     }
-    const Vec4 r = gradient.uvRect;
-    k.values = {c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a, c0.r, c0.g, c0.b, c0.a, c1.r, c1.g, c1.b, c1.a,
-                r.x,       r.y,       r.z,       r.w,       lc.r, lc.g, lc.b, lc.a, lr.x, lr.y, lr.z, lr.w};
-    k.layered = picture != nullptr;
     k.width = width;
     k.height = height;
     return k;
@@ -963,28 +963,21 @@ struct GlRenderBackend::Impl {
     state = StateCache{};
   }
 
-  /// One draw of a gradient and, if given, the picture over it, into the bound framebuffer.
-  void drawBackdrop(const DrawItem& item, const DrawItem* picture) {
-    const Material& mat = *item.material;
+  /// One draw of the backdrop `k` over `quad`, into the bound framebuffer.
+  void drawBackdrop(const BackdropKey& k, const MeshPtr& quad) {
     fullViewState();
     glUseProgram(backdrop.id);
-    const Color c = mat.color();
-    const Color c0 = mat.getColor("_Color0");
-    const Color c1 = mat.getColor("_Color1");
-    glUniform4f(backdrop.color, c.r * item.tint.r, c.g * item.tint.g, c.b * item.tint.b, c.a * item.tint.a);
-    glUniform4f(backdrop.color0, c0.r, c0.g, c0.b, c0.a);
-    glUniform4f(backdrop.color1, c1.r, c1.g, c1.b, c1.a);
-    glUniform4f(backdrop.uvRect, item.uvRect.x, item.uvRect.y, item.uvRect.z, item.uvRect.w);
-    glUniform1i(backdrop.layered, picture != nullptr ? 1 : 0);
-    if (picture != nullptr) {
-      const Material& pm = *picture->material;
-      const Color lc = pm.color();
-      glUniform4f(backdrop.layerColor, lc.r * picture->tint.r, lc.g * picture->tint.g, lc.b * picture->tint.b,
-                  lc.a * picture->tint.a);
-      glUniform4f(backdrop.layerUvRect, picture->uvRect.x, picture->uvRect.y, picture->uvRect.z, picture->uvRect.w);
-      glBindTexture(GL_TEXTURE_2D, texture(pm.mainTexture));
+    glUniform4f(backdrop.color, k.color.r, k.color.g, k.color.b, k.color.a);
+    glUniform4f(backdrop.color0, k.color0.r, k.color0.g, k.color0.b, k.color0.a);
+    glUniform4f(backdrop.color1, k.color1.r, k.color1.g, k.color1.b, k.color1.a);
+    glUniform4f(backdrop.uvRect, k.uvRect.x, k.uvRect.y, k.uvRect.z, k.uvRect.w);
+    glUniform1i(backdrop.layered, k.layered ? 1 : 0);
+    if (k.layered) {
+      glUniform4f(backdrop.layerColor, k.layerColor.r, k.layerColor.g, k.layerColor.b, k.layerColor.a);
+      glUniform4f(backdrop.layerUvRect, k.layerUvRect.x, k.layerUvRect.y, k.layerUvRect.z, k.layerUvRect.w);
+      glBindTexture(GL_TEXTURE_2D, texture(k.picture.lock()));
     }
-    const GpuMesh& g = mesh(item.mesh);
+    const GpuMesh& g = mesh(quad);
     glBindVertexArray(g.vao);
     glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
   }
@@ -1006,20 +999,23 @@ struct GlRenderBackend::Impl {
       const DrawItem* picture =
           i + 1 < list.items.size() && isPictureLayer(list.items[i + 1]) ? &list.items[i + 1] : nullptr;
       const std::size_t next = i + (picture != nullptr ? 2 : 1);
-      const bool whole = i == 0 && (next == list.items.size() || !list.items[next].fullScreen);
+      // Only a backdrop that is the whole of the full-view items, drawn straight into the window,
+      // is kept as a picture.
+      const bool keepable =
+          i == 0 && into == 0 && (next == list.items.size() || !list.items[next].fullScreen);
+      BackdropKey key = backdropKey(item, picture, width, height);
       BackdropCache& c = backdropCache;
-      BackdropKey key = whole && into == 0 ? backdropKey(item, picture, width, height) : BackdropKey{};
-      if (whole && into == 0 && c.last == key) {
+      if (keepable && c.last == key) {
         ++c.sameFrames;
       } else {
-        c.last = key;
+        c.last = keepable ? key : BackdropKey{};
         c.sameFrames = 0;
       }
-      const bool cached = whole && into == 0 && c.valid && c.key == key;
-      if (cached || (whole && into == 0 && c.sameFrames >= kSameFramesToCache && ensureBackdropCache(width, height))) {
+      const bool cached = keepable && c.valid && c.key == key;
+      if (cached || (keepable && c.sameFrames >= kSameFramesToCache && ensureBackdropCache(width, height))) {
         if (!cached) {
           glBindFramebuffer(GL_FRAMEBUFFER, c.fbo);
-          drawBackdrop(item, picture);
+          drawBackdrop(key, item.mesh);
           c.key = std::move(key);
           c.valid = true;
         }
@@ -1029,12 +1025,12 @@ struct GlRenderBackend::Impl {
         fullViewState();
         glUseProgram(copy.id);
         glUniform1i(copy.tex, 0);
-        glBindTexture(GL_TEXTURE_2D, backdropCache.tex);
+        glBindTexture(GL_TEXTURE_2D, c.tex);
         const GpuMesh& g = mesh(item.mesh);
         glBindVertexArray(g.vao);
         glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
       } else {
-        drawBackdrop(item, picture);
+        drawBackdrop(key, item.mesh);
       }
       i = next;
     }
