@@ -49,6 +49,12 @@ std::shared_ptr<const Material> defaultMaterial(Shader shader, BlendMode blend) 
   return shader == Shader::Lit && blend == BlendMode::Opaque ? lit : unlit;
 }
 
+/// What `r` draws with: its material, or the default one of its kind.
+std::shared_ptr<const Material> materialOf(const Renderer& r, Shader shader, BlendMode blend) {
+  const MaterialPtr& m = r.sharedMaterial();
+  return m ? std::shared_ptr<const Material>(m) : defaultMaterial(shader, blend);
+}
+
 }  // namespace
 
 RenderSystem::RenderSystem(std::unique_ptr<RenderBackend> backend)
@@ -209,10 +215,6 @@ DrawList RenderSystem::build(Scene& scene, const Graphics& graphics, int width, 
     } else {
       blended.push_back(std::move(item));
     }
-  };
-  auto materialOf = [](const Renderer& r, Shader s, BlendMode b) {
-    const MaterialPtr& m = r.sharedMaterial();
-    return m ? std::shared_ptr<const Material>(m) : defaultMaterial(s, b);
   };
 
   scene.forEachActive([&](Component& c) {
@@ -384,8 +386,7 @@ DrawItem RenderSystem::particleItem(ParticleSystem& ps, const Vec3& right, const
   DrawItem item;
   item.mesh = mesh;
   item.dynamic = true;
-  const MaterialPtr& m = ps.sharedMaterial();
-  item.material = m ? std::shared_ptr<const Material>(m) : defaultMaterial(Shader::Unlit, BlendMode::Alpha);
+  item.material = materialOf(ps, Shader::Unlit, BlendMode::Alpha);
   item.sortingOrder = ps.sortingOrder;
   if (!particles.empty()) {
     item.distance = glm::length(sum / static_cast<float>(particles.size()) - cameraPos);
@@ -430,8 +431,7 @@ std::optional<DrawItem> RenderSystem::trailItem(TrailRenderer& trail, const Vec3
   DrawItem item;
   item.mesh = mesh;
   item.dynamic = true;
-  const MaterialPtr& m = trail.sharedMaterial();
-  item.material = m ? std::shared_ptr<const Material>(m) : defaultMaterial(Shader::Unlit, BlendMode::Alpha);
+  item.material = materialOf(trail, Shader::Unlit, BlendMode::Alpha);
   item.sortingOrder = trail.sortingOrder;
   item.distance = glm::length(head - cameraPos);
   return item;
