@@ -23,9 +23,11 @@ namespace {
 // ---------------------------------------------------------------------------------------------
 // [SECTION] Shaders
 
-// One vertex stage for every program: position, normal, uv and colour, with an optional
-// full-screen mode for backdrops.
-const char* kVertexShader = R"(#version 330 core
+const char* kGlslVersion = "#version 330 core\n";
+
+// What every mesh-drawing vertex stage reads: the interleaved vertex (position, normal, uv,
+// colour) and where the mesh is. A stage's source is "#version", this, then its own body.
+const char* kVertexInputs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -33,8 +35,13 @@ layout(location = 3) in vec4 aColor;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMat;
-uniform mat4 uShadowVP;
 uniform vec4 uUvRect;
+)";
+
+// The flat-colour and gradient programs' vertex stage, with an optional full-screen mode for
+// backdrops.
+const char* kVertexBody = R"(
+uniform mat4 uShadowVP;
 uniform int uFullScreen;
 out vec3 vPos;
 out vec3 vNormal;
@@ -48,7 +55,7 @@ void main() {
     vPos = vec3(0.0);
     vNormal = vec3(0.0, 0.0, 1.0);
     vShadow = vec4(0.0);
-    gl_Position = vec4(aPos.xy * 2.0, 1.0, 1.0);  // at the far plane: behind all that was drawn
+    gl_Position = vec4(aPos.xy * 2.0, 1.0, 1.0);  // at the far plane, behind everything
     return;
   }
   vec4 world = uModel * vec4(aPos, 1.0);
@@ -61,8 +68,8 @@ void main() {
 
 // The light of glossy solid surfaces, shared by the lit stages below: hemisphere ambient, two
 // directional lights, a Blinn-Phong highlight of the key light, a rim of sky reflection at grazing
-// angles, and fog with distance. Each lit stage is "#version", this, then its own body.
-const char* kGlslVersion = "#version 330 core\n";
+// angles, and fog with distance. A lit stage's source is "#version", this, then its own body
+// (a vertex stage's with the vertex inputs between).
 const char* kLighting = R"(
 uniform vec3 uCamPos;
 uniform vec3 uLightDir[2];
@@ -90,15 +97,7 @@ float fogAmount(vec3 world) { return clamp((length(uCamPos - world) - uFog.x) * 
 // Per pixel: ambient and diffuse light are taken per vertex (the ring parts are flat faces, where
 // that is exact), the highlight and the key light's shadow map per pixel.
 const char* kLitVertexBody = R"(
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aColor;
-uniform mat4 uModel;
-uniform mat4 uViewProj;
-uniform mat3 uNormalMat;
 uniform mat4 uShadowVP;
-uniform vec4 uUvRect;
 out vec3 vPos;
 out vec3 vNormal;
 out vec2 vUv;
@@ -166,14 +165,6 @@ void main() {
 // The same light taken per vertex only: the cheap form, for a device that computes every pixel on
 // the processor. The highlight becomes a soft sheen across each face.
 const char* kVertexLitBody = R"(
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aColor;
-uniform mat4 uModel;
-uniform mat4 uViewProj;
-uniform mat3 uNormalMat;
-uniform vec4 uUvRect;
 uniform vec4 uColor;
 uniform vec3 uFogColor;
 out vec2 vUv;
@@ -190,8 +181,12 @@ void main() {
 }
 )";
 
-/// A lit stage's whole source: the version line, the shared light, then `body`.
-std::string litSource(const char* body) { return std::string(kGlslVersion) + kLighting + body; }
+/// A vertex stage's whole source: the version line, the vertex inputs, then `body`.
+std::string vertexSource(const char* body) { return std::string(kGlslVersion) + kVertexInputs + body; }
+/// A lit stage's whole source: the version line, the shared light, then `body` (after the vertex
+/// inputs for a vertex stage).
+std::string litVertexSource(const char* body) { return std::string(kGlslVersion) + kVertexInputs + kLighting + body; }
+std::string litFragmentSource(const char* body) { return std::string(kGlslVersion) + kLighting + body; }
 
 // The colour the vertices took (a texture, if any, multiplies the lit colour).
 const char* kVertexColorShader = R"(#version 330 core
@@ -569,6 +564,13 @@ struct GlRenderBackend::Impl {
     return meshes[m.get()] = g;
   }
 
+  /// Draws the whole of `m`, uploading it first if needed.
+  void drawMesh(const MeshPtr& m) {
+    const GpuMesh& g = mesh(m);
+    glBindVertexArray(g.vao);
+    glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
+  }
+
   GLuint texture(const TexturePtr& t) {
     if (!t || !t->valid()) {
       return white;
@@ -791,9 +793,7 @@ struct GlRenderBackend::Impl {
       }
       const Mat4 mvp = list.shadowViewProjection * item.model;
       glUniformMatrix4fv(depth.mvp, 1, GL_FALSE, glm::value_ptr(mvp));
-      const GpuMesh& g = mesh(item.mesh);
-      glBindVertexArray(g.vao);
-      glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
+      drawMesh(item.mesh);
     }
     glCullFace(GL_BACK);
   }
@@ -977,9 +977,7 @@ struct GlRenderBackend::Impl {
       glUniform4f(backdrop.layerUvRect, k.layerUvRect.x, k.layerUvRect.y, k.layerUvRect.z, k.layerUvRect.w);
       glBindTexture(GL_TEXTURE_2D, texture(k.picture.lock()));
     }
-    const GpuMesh& g = mesh(quad);
-    glBindVertexArray(g.vao);
-    glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
+    drawMesh(quad);
   }
 
   /// The leading full-view items, which cover the whole view: a gradient with the picture after
@@ -1026,9 +1024,7 @@ struct GlRenderBackend::Impl {
         glUseProgram(copy.id);
         glUniform1i(copy.tex, 0);
         glBindTexture(GL_TEXTURE_2D, c.tex);
-        const GpuMesh& g = mesh(item.mesh);
-        glBindVertexArray(g.vao);
-        glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
+        drawMesh(item.mesh);
       } else {
         drawBackdrop(key, item.mesh);
       }
@@ -1127,9 +1123,7 @@ struct GlRenderBackend::Impl {
     if (item.dynamic) {
       drawStream(itemRanges[index]);
     } else {
-      const GpuMesh& g = mesh(item.mesh);
-      glBindVertexArray(g.vao);
-      glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
+      drawMesh(item.mesh);
     }
   }
 
@@ -1232,11 +1226,11 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::create(std::string& error) {
     std::string vs;
     std::string fs;
   };
-  for (Source& s : std::array<Source, 8>{Source{&m.lit, litSource(kLitVertexBody), litSource(kLitBody)},
-                                          Source{&m.vertexLit, litSource(kVertexLitBody), kVertexColorShader},
-                                          Source{&m.plainVertexLit, litSource(kVertexLitBody), kPlainVertexColorShader},
-                                          Source{&m.unlit, kVertexShader, kUnlitShader},
-                                          Source{&m.gradient, kVertexShader, kGradientShader},
+  for (Source& s : std::array<Source, 8>{Source{&m.lit, litVertexSource(kLitVertexBody), litFragmentSource(kLitBody)},
+                                          Source{&m.vertexLit, litVertexSource(kVertexLitBody), kVertexColorShader},
+                                          Source{&m.plainVertexLit, litVertexSource(kVertexLitBody), kPlainVertexColorShader},
+                                          Source{&m.unlit, vertexSource(kVertexBody), kUnlitShader},
+                                          Source{&m.gradient, vertexSource(kVertexBody), kGradientShader},
                                           Source{&m.backdrop, kBackdropVertexShader, kBackdropShader},
                                           Source{&m.copy, kCopyVertexShader, kCopyShader},
                                           Source{&m.depth, kDepthVertexShader, kDepthFragmentShader}}) {
