@@ -10,6 +10,7 @@
 #include "engine/PhysicsWorld.h"
 #include "flow/GameController.h"
 #include "scene/BallAuthor.h"
+#include "scene/LevelAuthor.h"
 #include "state/GlobalDataCenter.h"
 
 #include <array>
@@ -17,8 +18,8 @@
 namespace app {
 namespace {
 
-constexpr int kPartLayer = 15;
-constexpr int kFinishLayer = 14;
+constexpr int kPartLayer = LevelAuthor::kPartLayer;
+constexpr int kFinishLayer = LevelAuthor::kFinishLayer;
 /// How far down the bot looks, world units: past the figure under the ball's rest height and
 /// the next one. A longer ray only tests more parts.
 constexpr float kLookDistance = 1.0f;
