@@ -2,7 +2,7 @@
 // the game's 540 x 960 window, clears it and draws one triangle each frame, without vsync or a
 // frame cap, and writes the same frame figures as `tumbleorb --frame-stats`.
 //   bench_bare_window [--seconds S] [--frame-stats FILE]
-#include "engine/FrameStats.h"
+#include "engine/core/FrameStats.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>

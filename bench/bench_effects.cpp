@@ -3,7 +3,7 @@
 #include "effects/EFFMove.h"
 #include "effects/EFFScale.h"
 #include "effects/ParticleController.h"
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 
 #include <benchmark/benchmark.h>
 

@@ -9,7 +9,7 @@
 // Mesa keeps compiled shaders in a cache on disk: the measured runs find the game's there (a
 // short run first puts them in, as any earlier start of the game would), and the *Cold runs give
 // the first frame of a start with an empty cache, as on a freshly installed machine.
-#include "engine/Trace.h"
+#include "engine/core/Trace.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // Building a 200-figure column (a level 50 past the opening list): parts, bodies and shadow meshes,
 // and the first frame after it, with physics.
-#include "engine/Engine.h"
-#include "engine/PhysicsWorld.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "level/EnemyModleController.h"
 #include "level/EnemySkinController.h"
 #include "level/LevelController.h"

@@ -1,5 +1,5 @@
 // The engine loop's own cost: one frame over a column-sized scene, and template copies.
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,11 +2,11 @@
 // turning with their holder, one ball driven down through them, 200 smashed pieces in flight.
 #include "../tests/engine/RingWedge.h"
 
-#include "engine/BoxCollider.h"
-#include "engine/Engine.h"
-#include "engine/MeshCollider.h"
-#include "engine/PhysicsWorld.h"
-#include "engine/Rigidbody.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // The cost of the store on the game's hot path: every smash writes the score and saves it.
 // Reports the median and the 99th percentile of single operations on a store file in the
 // temporary directory (write-ahead log, synchronous=NORMAL).
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "state/GlobalDataCenter.h"
 
 #include <benchmark/benchmark.h>

@@ -1,8 +1,8 @@
 // The --autoplay bot: plays as a careful player would, with the same finger and screen controls.
 #pragma once
 
-#include "engine/Handle.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Handle.h"
+#include "engine/core/SceneObject.h"
 #include "scene/SceneRefs.h"
 
 namespace engine {

@@ -6,7 +6,7 @@
 #include "app/Options.h"
 #include "app/ScriptPlayer.h"
 #include "app/TraceWriter.h"
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "scene/SceneRefs.h"
 
 #include <memory>

@@ -1,10 +1,10 @@
 // The three native sides and what they know of the app.
 #include "app/NativeSide.h"
 
-#include "engine/DesktopBridge.h"
-#include "engine/Engine.h"
-#include "engine/HouseAdSide.h"
-#include "engine/ScriptedAdSide.h"
+#include "engine/native/DesktopBridge.h"
+#include "engine/core/Engine.h"
+#include "engine/native/HouseAdSide.h"
+#include "engine/native/ScriptedAdSide.h"
 #include "scene/ServicesAuthor.h"
 #include "services/ADVideoID.h"
 #include "services/SDKUtil.h"

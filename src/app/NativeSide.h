@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/Options.h"
-#include "engine/NativeAdSettings.h"
+#include "engine/native/NativeAdSettings.h"
 
 #include <filesystem>
 #include <memory>

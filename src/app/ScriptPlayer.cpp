@@ -1,7 +1,7 @@
 // Script commands turned into input events, clicks, native-side events and dumps.
 #include "app/ScriptPlayer.h"
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 
 namespace app {
 namespace {

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/InputScript.h"
-#include "engine/Math.h"
+#include "engine/core/Math.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
 // The trace file and the line format.
 #include "app/TraceWriter.h"
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 // Writes the trace as JSON Lines: every line an object with "t", "f", "ev" and the event's fields.
 #pragma once
 
-#include "engine/Json.h"
+#include "engine/core/Json.h"
 
 #include <cstdio>
 #include <string>

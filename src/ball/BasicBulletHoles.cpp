@@ -1,10 +1,10 @@
 // The touch-down ray and the placing of a mark.
 #include "ball/BasicBulletHoles.h"
 
-#include "engine/DecalProjector.h"
-#include "engine/Engine.h"
-#include "engine/MeshRenderer.h"
-#include "engine/PhysicsWorld.h"
+#include "engine/render/DecalProjector.h"
+#include "engine/core/Engine.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/physics/PhysicsWorld.h"
 
 void BasicBulletHoles::start() {
   if (DecalPrefab == nullptr) {

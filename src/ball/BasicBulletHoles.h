@@ -1,8 +1,8 @@
 // The impact-mark spawner: at each touch-down, a splash mark laid on the surface under the ball.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 class Material;

@@ -1,8 +1,8 @@
 // The mark's linear fade, one step of 1/255 per frame.
 #include "ball/DecalControl.h"
 
-#include "engine/MeshRenderer.h"
-#include "engine/Scene.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/core/Scene.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Fades one impact mark out over 254 frames and then removes it.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 class Material;

@@ -1,7 +1,7 @@
 // The fire meter's charge and drain.
 #include "ball/FireBallProc.h"
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 // The fire meter: a streak of smashes charges it; once full the ball is in fire mode until it drains.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Json.h"
+#include "engine/core/Component.h"
+#include "engine/core/Json.h"
 
 /// Sits on the game flow controller's object. Fed one onKillBrick() per smashed figure, drained
 /// every frame. At most one of charging (m_accFire) and fire mode (m_fire) is on.

@@ -2,12 +2,12 @@
 #include "ball/PlayerController.h"
 
 #include "effects/AudioController.h"
-#include "engine/Collider.h"
-#include "engine/Engine.h"
-#include "engine/MeshRenderer.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Rigidbody.h"
-#include "engine/TrailRenderer.h"
+#include "engine/physics/Collider.h"
+#include "engine/core/Engine.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/TrailRenderer.h"
 #include "state/GlobalDataCenter.h"
 
 namespace {

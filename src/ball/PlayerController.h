@@ -2,9 +2,9 @@
 // mode's looks and contact flag, and breaking apart when the ball dies.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
 
 #include <vector>
 

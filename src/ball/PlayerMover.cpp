@@ -6,9 +6,9 @@
 #include "effects/AudioController.h"
 #include "effects/EFFMoveRigidTo.h"
 #include "effects/ParticleController.h"
-#include "engine/BoxCollider.h"
-#include "engine/Engine.h"
-#include "engine/Rigidbody.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/Rigidbody.h"
 #include "flow/GameController.h"
 #include "state/GlobalDataCenter.h"
 

@@ -2,9 +2,9 @@
 // held, settle after a release, halt or die on a wall part.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Json.h"
-#include "engine/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/Json.h"
+#include "engine/core/Math.h"
 
 class BasicBulletHoles;
 class ParticleController;

@@ -1,7 +1,7 @@
 // The sound player's requests.
 #include "effects/AudioController.h"
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "state/GlobalDataCenter.h"
 
 void AudioController::awake() { _instance = this; }

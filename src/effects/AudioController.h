@@ -6,9 +6,9 @@
 // "game_compl". Every call writes a `sound` trace line with its result.
 #pragma once
 
-#include "engine/AudioSource.h"
-#include "engine/Component.h"
-#include "engine/Handle.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 #include <functional>
 #include <map>

@@ -1,8 +1,8 @@
 // The background gradient: the backdrop's colours, their fades, and hex colour parsing.
 #include "effects/BGColorController.h"
 
-#include "engine/Engine.h"
-#include "engine/SpriteRenderer.h"
+#include "engine/core/Engine.h"
+#include "engine/render/SpriteRenderer.h"
 
 #include <algorithm>
 #include <string>

@@ -2,9 +2,9 @@
 // linearly over a given time, and reads colours written as hex text.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Material.h"
-#include "engine/Math.h"
+#include "engine/core/Component.h"
+#include "engine/render/Material.h"
+#include "engine/core/Math.h"
 
 #include <optional>
 #include <string_view>

@@ -2,9 +2,9 @@
 #pragma once
 
 #include "effects/Effect.h"
-#include "engine/Handle.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/Texture.h"
+#include "engine/core/Handle.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
 
 class EFFChangeTexture : public Effect {
  public:

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "effects/Effect.h"
-#include "engine/Math.h"
+#include "engine/core/Math.h"
 
 class EFFMove : public Effect {
  public:

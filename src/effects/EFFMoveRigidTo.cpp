@@ -1,7 +1,7 @@
 // The move of a physics body.
 #include "effects/EFFMoveRigidTo.h"
 
-#include "engine/Rigidbody.h"
+#include "engine/physics/Rigidbody.h"
 
 EFFMoveRigidTo::EFFMoveRigidTo(const engine::Vec3& pos, float fxTime, bool _next) : Effect(fxTime, _next), toPos(pos) {}
 

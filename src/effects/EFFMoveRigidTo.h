@@ -3,7 +3,7 @@
 #pragma once
 
 #include "effects/Effect.h"
-#include "engine/Math.h"
+#include "engine/core/Math.h"
 
 class EFFMoveRigidTo : public Effect {
  public:

@@ -1,7 +1,7 @@
 // The fade of an interface image; a target without an image is left alone.
 #include "effects/EFFOpacity.h"
 
-#include "engine/Image.h"
+#include "engine/render/Image.h"
 
 EFFOpacity::EFFOpacity(float a, float b, float fxTime, bool _next) : Effect(fxTime, _next), alphaFrom(a), alphaTo(b) {}
 

@@ -1,7 +1,7 @@
 // The count on a text label; a target without a label is left alone.
 #include "effects/EFFScore.h"
 
-#include "engine/Text.h"
+#include "engine/render/Text.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // The effect base: timing, eased progress and the target lookup.
 #include "effects/Effect.h"
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 
 #include <algorithm>
 #include <cmath>

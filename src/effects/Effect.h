@@ -7,8 +7,8 @@
 // effectTime, after that frame's Update, which therefore runs with GetCoeff() == 1.
 #pragma once
 
-#include "engine/Handle.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Handle.h"
+#include "engine/core/SceneObject.h"
 
 #include <string>
 

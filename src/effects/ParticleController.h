@@ -8,7 +8,7 @@
 #pragma once
 
 #include "effects/Effect.h"
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 #include <memory>
 #include <vector>

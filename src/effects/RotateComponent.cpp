@@ -1,7 +1,7 @@
 // The constant spin.
 #include "effects/RotateComponent.h"
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 // Spins its object about the vertical axis at a constant rate, from the time since start.
 #pragma once
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 class RotateComponent : public engine::ComponentOf<RotateComponent> {
  public:

@@ -1,7 +1,7 @@
 // Vibrator calls over the native bridge, traced.
 #include "effects/VibrateAndroid.h"
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 
 #include <cctype>
 #include <vector>

@@ -7,7 +7,7 @@
 // object argument appearing as its class name.
 #pragma once
 
-#include "engine/NativeBridge.h"
+#include "engine/native/NativeBridge.h"
 
 #include <cstdint>
 #include <span>

@@ -2,7 +2,7 @@
 #include "effects/VibrateUtil.h"
 
 #include "effects/VibrateAndroid.h"
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 
 bool VibrateUtil::IsCan(engine::Engine& engine, int i) {
   // The game always runs on a device here (window or headless); there is no authoring

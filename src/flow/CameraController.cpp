@@ -1,8 +1,8 @@
 // Screen measurements and the tall-screen field of view.
 #include "flow/CameraController.h"
 
-#include "engine/Camera.h"
-#include "engine/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/core/Engine.h"
 
 #include <algorithm>
 #include <cassert>

@@ -2,7 +2,7 @@
 // it widens the field of view when the screen is at most 0.55 times as wide as it is tall.
 #pragma once
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 class CameraController : public engine::ComponentOf<CameraController> {
  public:

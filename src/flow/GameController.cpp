@@ -7,7 +7,7 @@
 #include "effects/AudioController.h"
 #include "effects/BGColorController.h"
 #include "effects/VibrateUtil.h"
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "flow/IPointerEventHandler.h"
 #include "level/EnemyModleController.h"
 #include "level/EnemySkinController.h"

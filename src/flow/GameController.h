@@ -2,10 +2,10 @@
 // crashes and finishes with the score, progress, continue, camera and smash-pitch rules.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Json.h"
-#include "engine/Math.h"
-#include "engine/UiEvents.h"
+#include "engine/core/Component.h"
+#include "engine/core/Json.h"
+#include "engine/core/Math.h"
+#include "engine/ui/UiEvents.h"
 
 class BGColorController;
 class FireBallProc;

@@ -1,7 +1,7 @@
 // The pointer relay's four events.
 #include "flow/IPointerEventHandler.h"
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 
 void IPointerEventHandler::onPointerDown(const engine::PointerEventData& e) {
   if (ActionPointerDown) {

@@ -1,8 +1,8 @@
 // The pointer relay over the play field: hands the element's pointer-down to one subscriber.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/UiEvents.h"
+#include "engine/core/Component.h"
+#include "engine/ui/UiEvents.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
 // The frame-rate quality test and the score reset at start.
 #include "flow/QualitySwitcher.h"
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "state/GlobalDataCenter.h"
 #include "ui/UIController.h"
 

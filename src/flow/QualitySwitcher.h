@@ -3,7 +3,7 @@
 // slow. At every start it also sets the stored score to 0, so no score survives a restart.
 #pragma once
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // Runs an operation once after a wait in real time, on the scene's one runner.
 #pragma once
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 #include <functional>
 

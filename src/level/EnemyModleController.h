@@ -1,7 +1,7 @@
 // The shape catalogue: the figure template of each level, cycling through the authored list.
 #pragma once
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 #include <vector>
 

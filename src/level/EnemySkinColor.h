@@ -1,7 +1,7 @@
 // The palette record: the colours of one level's figures, walls, ball and backdrop.
 #pragma once
 
-#include "engine/Math.h"
+#include "engine/core/Math.h"
 
 struct EnemySkinColor {
   engine::Color colBG1;

@@ -1,7 +1,7 @@
 // The palette catalogue: the colours of each level, cycling through the authored list.
 #pragma once
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 #include "level/EnemySkinColor.h"
 
 #include <vector>

@@ -1,8 +1,8 @@
 // The level builder: sector plan, column assembly and the column's snapshot.
 #include "level/LevelController.h"
 
-#include "engine/Engine.h"
-#include "engine/Random.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
 #include "flow/GameController.h"
 #include "obstacles/Enemy.h"
 #include "obstacles/EnemyCollision.h"

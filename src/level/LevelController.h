@@ -3,10 +3,10 @@
 // figure is), and keeps the top 30 figures active, revealing one more per smash.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/Json.h"
-#include "engine/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Json.h"
+#include "engine/core/Math.h"
 #include "level/EnemyConfig.h"
 #include "level/EnemySkinColor.h"
 

@@ -1,9 +1,9 @@
 // Loading the level list: the "levels" resource, checked field by field so a fault names its place.
 #include "level/LevelDataCenter.h"
 
-#include "engine/Engine.h"
-#include "engine/Resources.h"
-#include "engine/Json.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Json.h"
 
 #include <algorithm>
 #include <cctype>

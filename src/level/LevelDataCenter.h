@@ -1,7 +1,7 @@
 // The level list: the "levels" text resource mapped onto records when the component is created.
 #pragma once
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 #include "level/LevelConfig.h"
 #include "level/LevelConfigList.h"
 

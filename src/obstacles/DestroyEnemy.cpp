@@ -1,6 +1,6 @@
 // Self-removal timer.
 #include "obstacles/DestroyEnemy.h"
 
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 
 void DestroyEnemy::start() { scene().destroy(object(), kLifetime); }

@@ -1,7 +1,7 @@
 // Self-removal for short-lived objects (pieces of a burst): the object goes 2 seconds after it starts.
 #pragma once
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 class DestroyEnemy : public engine::ComponentOf<DestroyEnemy> {
  public:

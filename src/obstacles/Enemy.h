@@ -2,12 +2,12 @@
 // the level builder, bumped when the ball meets a wall part and smashed when the ball breaks through.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Handle.h"
-#include "engine/Material.h"
-#include "engine/Math.h"
-#include "engine/Mesh.h"
-#include "engine/MeshFactory.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/render/Material.h"
+#include "engine/core/Math.h"
+#include "engine/core/Mesh.h"
+#include "engine/render/MeshFactory.h"
 
 #include <memory>
 #include <vector>

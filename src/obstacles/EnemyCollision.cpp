@@ -3,9 +3,9 @@
 
 #include "ball/PlayerController.h"
 #include "ball/PlayerMover.h"
-#include "engine/Collider.h"
-#include "engine/Collision.h"
-#include "engine/MeshRenderer.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/render/MeshRenderer.h"
 #include "obstacles/Enemy.h"
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 // through and is smashed with its figure; a wall part stops the ball, which may kill it.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 class Collider;

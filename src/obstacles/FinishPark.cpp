@@ -6,10 +6,10 @@
 #include "effects/AudioController.h"
 #include "effects/EFFScale.h"
 #include "effects/ParticleController.h"
-#include "engine/Collider.h"
-#include "engine/Collision.h"
-#include "engine/MeshRenderer.h"
-#include "engine/Scene.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/core/Scene.h"
 #include "flow/GameController.h"
 
 #include <array>

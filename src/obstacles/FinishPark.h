@@ -3,8 +3,8 @@
 // normal first so that it lands instead of passing through.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 class Collider;

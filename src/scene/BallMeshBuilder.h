@@ -2,8 +2,8 @@
 // ball's shell pieces and the splash mark. Plain mesh data; the renderer draws the vertex colours.
 #pragma once
 
-#include "engine/Math.h"
-#include "engine/Mesh.h"
+#include "engine/core/Math.h"
+#include "engine/core/Mesh.h"
 
 #include <functional>
 #include <string>

@@ -1,7 +1,7 @@
 // The twelve ball skins as authored data: each one's shape, pattern, colours and finish.
 #pragma once
 
-#include "engine/Math.h"
+#include "engine/core/Math.h"
 
 #include <string>
 #include <vector>

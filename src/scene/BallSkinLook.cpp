@@ -1,8 +1,8 @@
 // Ball skin meshes built on first show.
 #include "scene/BallSkinLook.h"
 
-#include "engine/MeshFactory.h"
-#include "engine/MeshRenderer.h"
+#include "engine/render/MeshFactory.h"
+#include "engine/render/MeshRenderer.h"
 #include "scene/BallSkinCatalog.h"
 #include "scene/BallSkinMeshBuilder.h"
 

@@ -2,7 +2,7 @@
 // skin the ball wears and the rest wait until the player picks them.
 #pragma once
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 #include <cstddef>
 

@@ -1,7 +1,7 @@
 // Turns an authored ball skin into the material it is drawn with.
 #pragma once
 
-#include "engine/Material.h"
+#include "engine/render/Material.h"
 #include "scene/BallSkinCatalog.h"
 
 class BallSkinMaterialBuilder {

@@ -1,7 +1,7 @@
 // Turns an authored ball skin into its mesh: the skin's shape, painted with its pattern.
 #pragma once
 
-#include "engine/Mesh.h"
+#include "engine/core/Mesh.h"
 #include "scene/BallMeshBuilder.h"
 #include "scene/BallSkinCatalog.h"
 

@@ -2,7 +2,7 @@
 // shape catalogue, the finish platform and the pole.
 #include "scene/ColumnMeshBuilder.h"
 
-#include "engine/MeshFactory.h"
+#include "engine/render/MeshFactory.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 

@@ -2,7 +2,7 @@
 // pieces and the pole. All made here from the engine's primitive shapes.
 #pragma once
 
-#include "engine/Mesh.h"
+#include "engine/core/Mesh.h"
 #include "scene/FigureShapeCatalog.h"
 
 class ColumnMeshBuilder {

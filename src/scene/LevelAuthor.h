@@ -2,7 +2,7 @@
 // spinning holder with the core and the pole.
 #pragma once
 
-#include "engine/Material.h"
+#include "engine/render/Material.h"
 #include "scene/FigureShapeCatalog.h"
 #include "scene/SceneRefs.h"
 

@@ -1,7 +1,7 @@
 // Interface pictures drawn on first show.
 #include "scene/PictureOnShow.h"
 
-#include "engine/Image.h"
+#include "engine/render/Image.h"
 
 #include <memory>
 

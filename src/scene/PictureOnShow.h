@@ -2,8 +2,8 @@
 // on screens a run may never open (the ball selection's icons).
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Texture.h"
+#include "engine/core/Component.h"
+#include "engine/render/Texture.h"
 
 #include <functional>
 

@@ -7,7 +7,7 @@
 #include "ball/PlayerController.h"
 #include "ball/PlayerMover.h"
 #include "effects/BGColorController.h"
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "flow/GameController.h"
 #include "flow/IPointerEventHandler.h"
 #include "flow/TimerCall.h"

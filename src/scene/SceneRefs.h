@@ -2,7 +2,7 @@
 // references to what another made (the game controller's ball, the camera rig, the play field).
 #pragma once
 
-#include "engine/Json.h"
+#include "engine/core/Json.h"
 
 #include <functional>
 #include <string>

@@ -1,8 +1,8 @@
 // The share result receiver and the ranking buttons, as authored.
 #include "scene/ServicesAuthor.h"
 
-#include "engine/Engine.h"
-#include "engine/UiKit.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/UiKit.h"
 #include "services/CallbackHandler.h"
 #include "services/TestRanking.h"
 #include "ui/UIController.h"

@@ -2,10 +2,10 @@
 #include "scene/SoundAuthor.h"
 
 #include "effects/AudioController.h"
-#include "engine/AudioClipMaker.h"
-#include "engine/AudioSource.h"
-#include "engine/AudioSystem.h"
-#include "engine/Engine.h"
+#include "engine/audio/AudioClipMaker.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
 #include "scene/SoundSynth.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // envelopes, each normalised to a peak that leaves headroom for sounds that overlap.
 #pragma once
 
-#include "engine/AudioClip.h"
+#include "engine/audio/AudioClip.h"
 
 class SoundSynth {
  public:

@@ -3,7 +3,7 @@
 // transparent, so the author's tints decide how strong they show.
 #pragma once
 
-#include "engine/Texture.h"
+#include "engine/render/Texture.h"
 #include "scene/BallSkinCatalog.h"
 #include "ui/PictureOnFirstUse.h"
 

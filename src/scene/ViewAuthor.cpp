@@ -3,10 +3,10 @@
 #include "scene/ViewAuthor.h"
 
 #include "effects/BGColorController.h"
-#include "engine/Camera.h"
-#include "engine/Engine.h"
-#include "engine/Light.h"
-#include "engine/SpriteRenderer.h"
+#include "engine/render/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/render/Light.h"
+#include "engine/render/SpriteRenderer.h"
 #include "flow/CameraController.h"
 #include "flow/QualitySwitcher.h"
 

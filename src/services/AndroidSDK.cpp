@@ -1,8 +1,8 @@
 // Activity calls over the native bridge, traced.
 #include "services/AndroidSDK.h"
 
-#include "engine/Engine.h"
-#include "engine/NativeBridge.h"
+#include "engine/core/Engine.h"
+#include "engine/native/NativeBridge.h"
 #include "services/RequestCallback.h"
 
 void AndroidSDK::Init() { currentActivity = engine::NativeBridge::of(engine()).currentActivity(); }

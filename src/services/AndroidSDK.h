@@ -3,8 +3,8 @@
 // "method", "args"}; without an activity every call is skipped and nothing is written.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/NativeObject.h"
+#include "engine/core/Component.h"
+#include "engine/native/NativeObject.h"
 
 #include <cstdint>
 #include <string_view>

@@ -1,7 +1,7 @@
 // Share results by the origin of the share.
 #include "services/CallbackHandler.h"
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "services/UmSdk.h"
 #include "ui/UIController.h"
 

@@ -2,8 +2,8 @@
 // each) on its scene object, and keeps the origin of the share in progress.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/MessageReceiver.h"
+#include "engine/core/Component.h"
+#include "engine/native/MessageReceiver.h"
 #include "services/ShareType.h"
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 // The ad library's reports: debug lines, load flags and the reward handlers.
 #include "services/RequestCallback.h"
 
-#include "engine/Engine.h"
-#include "engine/NativeBridge.h"
+#include "engine/core/Engine.h"
+#include "engine/native/NativeBridge.h"
 #include "services/SDKUtil.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // ad facade.
 #pragma once
 
-#include "engine/NativeObject.h"
+#include "engine/native/NativeObject.h"
 
 #include <functional>
 #include <string>

@@ -1,8 +1,8 @@
 // The ad and share facade over the native bridge.
 #include "services/SDKUtil.h"
 
-#include "engine/Engine.h"
-#include "engine/NativeBridge.h"
+#include "engine/core/Engine.h"
+#include "engine/native/NativeBridge.h"
 #include "services/ADVideoID.h"
 #include "services/CallbackHandler.h"
 #include "services/UmSdk.h"

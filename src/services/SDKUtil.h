@@ -3,8 +3,8 @@
 // reports into game actions. All native calls go through the AndroidSDK bridge component.
 #pragma once
 
-#include "engine/Handle.h"
-#include "engine/NativeObject.h"
+#include "engine/core/Handle.h"
+#include "engine/native/NativeObject.h"
 #include "services/AndroidSDK.h"
 #include "services/RequestCallback.h"
 #include "services/ShareType.h"

@@ -1,8 +1,8 @@
 // The ranking and achievement buttons, wired to the ad and share facade.
 #include "services/TestRanking.h"
 
-#include "engine/Button.h"
-#include "engine/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/core/Scene.h"
 #include "services/SDKUtil.h"
 
 void TestRanking::start() {

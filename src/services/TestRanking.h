@@ -1,7 +1,7 @@
 // Two buttons that open the native side's ranking and achievement screens.
 #pragma once
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 namespace engine {
 class Button;

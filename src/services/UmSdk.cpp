@@ -1,8 +1,8 @@
 // Analytics events with their common parameters.
 #include "services/UmSdk.h"
 
-#include "engine/Engine.h"
-#include "engine/Image.h"
+#include "engine/core/Engine.h"
+#include "engine/render/Image.h"
 #include "services/NameManager.h"
 #include "state/GlobalDataCenter.h"
 #include "ui/UIController.h"

@@ -3,7 +3,7 @@
 // with the common parameters (the stored level, and the level progress where an event carries it).
 #pragma once
 
-#include "engine/AnalyticsClient.h"
+#include "engine/analytics/AnalyticsClient.h"
 #include "state/Singleton.h"
 
 #include <string>

@@ -2,7 +2,7 @@
 // timers, the first-start day, temporary values and the remote-settings handlers.
 #include "state/GlobalDataCenter.h"
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "ui/UIController.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 // the remote settings.
 #pragma once
 
-#include "engine/LocalClock.h"
+#include "engine/store/LocalClock.h"
 
 #include <any>
 #include <cstdint>

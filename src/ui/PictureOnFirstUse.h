@@ -2,7 +2,7 @@
 // (the level backgrounds after the first): a run that stays on early levels never holds them.
 #pragma once
 
-#include "engine/Texture.h"
+#include "engine/render/Texture.h"
 
 #include <functional>
 #include <utility>

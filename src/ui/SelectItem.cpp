@@ -2,9 +2,9 @@
 #include "ui/SelectItem.h"
 
 #include "ball/PlayerController.h"
-#include "engine/Button.h"
-#include "engine/Scene.h"
-#include "engine/Toggle.h"
+#include "engine/ui/Button.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Toggle.h"
 #include "flow/GameController.h"
 
 void SelectItem::start() {

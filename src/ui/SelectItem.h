@@ -1,7 +1,7 @@
 // One ball's entry on the ball-selection screen: switching its toggle on puts that ball on.
 #pragma once
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 namespace engine {
 class Button;

@@ -1,7 +1,7 @@
 // Store page addresses.
 #include "ui/StorePage.h"
 
-#include "engine/SystemBrowser.h"
+#include "engine/platform/SystemBrowser.h"
 
 std::string StorePage::Url(std::string_view appId) {
   return "https://play.google.com/store/apps/details?id=" + std::string(appId);

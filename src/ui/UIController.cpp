@@ -1,9 +1,9 @@
 // The hub's start-up, screen routing and the player's choices between attempts.
 #include "ui/UIController.h"
 
-#include "engine/Engine.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/Text.h"
+#include "engine/core/Engine.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Text.h"
 #include "flow/GameController.h"
 #include "services/SDKUtil.h"
 #include "services/UmSdk.h"

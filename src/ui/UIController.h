@@ -3,8 +3,8 @@
 // for offering the rate-us dialog and the level background picture.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Json.h"
+#include "engine/core/Component.h"
+#include "engine/core/Json.h"
 #include "ui/PictureOnFirstUse.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 // Showing and hiding a screen.
 #include "ui/UIFramework.h"
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 
 void UIFramework::Show(bool visible) {
   object().setActive(visible);

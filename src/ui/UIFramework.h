@@ -1,7 +1,7 @@
 // The base of every screen shown and hidden as a whole: visible exactly when its object is active.
 #pragma once
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 class UIFramework : public engine::ComponentOf<UIFramework> {
  public:

@@ -3,9 +3,9 @@
 
 #include "effects/EFFScore.h"
 #include "effects/ParticleController.h"
-#include "engine/Button.h"
-#include "engine/Engine.h"
-#include "engine/Text.h"
+#include "engine/ui/Button.h"
+#include "engine/core/Engine.h"
+#include "engine/render/Text.h"
 #include "services/SDKUtil.h"
 #include "services/UmSdk.h"
 #include "state/GlobalDataCenter.h"

@@ -1,8 +1,8 @@
 // The level-complete screen's title and share.
 #include "ui/UIGameWinView.h"
 
-#include "engine/Scene.h"
-#include "engine/Text.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Text.h"
 #include "services/SDKUtil.h"
 #include "services/UmSdk.h"
 #include "state/GlobalDataCenter.h"

@@ -1,9 +1,9 @@
 // The rate-us dialog's stars, rating and closing.
 #include "ui/UIMaskView.h"
 
-#include "engine/Button.h"
-#include "engine/Engine.h"
-#include "engine/Image.h"
+#include "engine/ui/Button.h"
+#include "engine/core/Engine.h"
+#include "engine/render/Image.h"
 #include "services/UmSdk.h"
 #include "state/GlobalDataCenter.h"
 #include "ui/StorePage.h"

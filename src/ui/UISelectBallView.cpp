@@ -1,9 +1,9 @@
 // The ball-selection screen's set-up, unlocking and closing.
 #include "ui/UISelectBallView.h"
 
-#include "engine/Button.h"
-#include "engine/Scene.h"
-#include "engine/Text.h"
+#include "engine/ui/Button.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Text.h"
 #include "state/GlobalDataCenter.h"
 
 #include <cassert>

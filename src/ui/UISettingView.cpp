@@ -1,9 +1,9 @@
 // The heads-up display's updates and the fire ring's easing.
 #include "ui/UISettingView.h"
 
-#include "engine/Image.h"
-#include "engine/Scene.h"
-#include "engine/Text.h"
+#include "engine/render/Image.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Text.h"
 #include "state/GlobalDataCenter.h"
 
 #include <string>

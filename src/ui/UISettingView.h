@@ -2,9 +2,9 @@
 // that eases towards the fire meter, and the warning shown while fire mode is about to end.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Json.h"
-#include "engine/Math.h"
+#include "engine/core/Component.h"
+#include "engine/core/Json.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 class Image;

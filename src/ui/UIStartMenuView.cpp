@@ -2,9 +2,9 @@
 #include "ui/UIStartMenuView.h"
 
 #include "effects/AudioController.h"
-#include "engine/Button.h"
-#include "engine/Engine.h"
-#include "engine/Toggle.h"
+#include "engine/ui/Button.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/Toggle.h"
 #include "services/SDKUtil.h"
 #include "services/UmSdk.h"
 #include "state/GlobalDataCenter.h"

@@ -2,10 +2,10 @@
 #include "ball/BasicBulletHoles.h"
 #include "ball/DecalControl.h"
 
-#include "engine/BoxCollider.h"
-#include "engine/Engine.h"
-#include "engine/MeshRenderer.h"
-#include "engine/PhysicsWorld.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/core/Engine.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/physics/PhysicsWorld.h"
 
 #include <gtest/gtest.h>
 

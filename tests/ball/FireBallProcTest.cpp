@@ -1,7 +1,7 @@
 // The fire meter: charging after a streak, lighting fire mode, draining back to idle.
 #include "ball/FireBallProc.h"
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 
 #include <gtest/gtest.h>
 

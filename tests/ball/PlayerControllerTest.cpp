@@ -1,11 +1,11 @@
 // The ball's body: skins, colour, puffs, fire looks and the broken ball.
 #include "ball/BallRig.h"
 
-#include "engine/Collider.h"
-#include "engine/MeshRenderer.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Rigidbody.h"
-#include "engine/TrailRenderer.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/TrailRenderer.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "effects/EFFMoveRigidTo.h"
 #include "effects/ParticleController.h"
-#include "engine/BoxCollider.h"
+#include "engine/physics/BoxCollider.h"
 
 #include <algorithm>
 #include <cmath>

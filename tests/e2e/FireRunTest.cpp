@@ -5,7 +5,7 @@
 #include "ball/FireBallProc.h"
 #include "ball/PlayerController.h"
 #include "ball/PlayerMover.h"
-#include "engine/Collider.h"
+#include "engine/physics/Collider.h"
 #include "flow/GameController.h"
 #include "level/LevelController.h"
 #include "state/GlobalDataCenter.h"

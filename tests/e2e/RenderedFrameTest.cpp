@@ -1,15 +1,15 @@
 // The game's first screen drawn by the OpenGL renderer (on the virtual display CTest provides, or
 // SDL's offscreen driver): level 1's backdrop colours at the top and bottom, the ball's colour at
 // the ball, and the column's palette colours on screen. Skips without any OpenGL 3.3 context.
-#include "engine/Camera.h"
-#include "engine/Engine.h"
-#include "engine/GlRenderBackend.h"
-#include "engine/MeshRenderer.h"
-#include "engine/PhysicsWorld.h"
-#include "engine/RenderSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/render/GlRenderBackend.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/RenderSystem.h"
 #include "ball/FireBallProc.h"
 #include "ball/PlayerController.h"
-#include "engine/ParticleSystem.h"
+#include "engine/render/ParticleSystem.h"
 #include "flow/GameController.h"
 #include "level/EnemySkinController.h"
 #include "scene/SceneAuthor.h"

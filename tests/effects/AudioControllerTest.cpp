@@ -1,7 +1,7 @@
 // The sound player over the authored sounds on the headless backend: copies for overlapping and
 // pitched sounds and their lifetimes, delays, mute, unknown names and the trace.
 #include "effects/AudioController.h"
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "scene/SoundAuthor.h"
 
 #include <gtest/gtest.h>

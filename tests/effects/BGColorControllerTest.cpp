@@ -1,7 +1,7 @@
 // The backdrop's colours: red and black at creation, immediate changes, linear fades.
 #include "effects/BGColorController.h"
-#include "engine/Engine.h"
-#include "engine/SpriteRenderer.h"
+#include "engine/core/Engine.h"
+#include "engine/render/SpriteRenderer.h"
 
 #include <gtest/gtest.h>
 

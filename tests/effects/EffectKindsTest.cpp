@@ -11,12 +11,12 @@
 #include "effects/EFFScore.h"
 #include "effects/ParticleController.h"
 #include "effects/RotateComponent.h"
-#include "engine/Engine.h"
-#include "engine/Image.h"
-#include "engine/PhysicsWorld.h"
-#include "engine/Rigidbody.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/Text.h"
+#include "engine/core/Engine.h"
+#include "engine/render/Image.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Text.h"
 
 #include <gtest/gtest.h>
 

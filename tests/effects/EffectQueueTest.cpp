@@ -4,7 +4,7 @@
 #include "effects/EFFScale.h"
 #include "effects/EFFTurnActive.h"
 #include "effects/ParticleController.h"
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 
 #include <gtest/gtest.h>
 

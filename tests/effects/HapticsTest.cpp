@@ -2,8 +2,8 @@
 // calls by API level, and the API level read from the operating system's description.
 #include "effects/VibrateAndroid.h"
 #include "effects/VibrateUtil.h"
-#include "engine/DesktopBridge.h"
-#include "engine/Engine.h"
+#include "engine/native/DesktopBridge.h"
+#include "engine/core/Engine.h"
 #include "flow/GameController.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // Clips made ahead on the background worker: each recipe runs once whoever asks first, the clip
 // reaches every copy of its sound source, and a clip source outlives its maker.
-#include "engine/AudioClipMaker.h"
-#include "engine/AudioSource.h"
-#include "engine/Engine.h"
+#include "engine/audio/AudioClipMaker.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The engine's audio: sound sources over the headless backend (playing state from each clip's
 // length and pitch), delayed starts, and OpenAL Soft itself through its loopback device.
-#include "engine/AudioSource.h"
-#include "engine/AudioSystem.h"
-#include "engine/Engine.h"
-#include "engine/OpenALAudioBackend.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/audio/OpenALAudioBackend.h"
 #include "support/AudioProbe.h"
 
 #include <gtest/gtest.h>

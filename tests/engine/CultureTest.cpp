@@ -1,6 +1,6 @@
 // Date and time texts: what the invariant culture writes, that every text written reads back,
 // in any installed culture, and that other texts do not read at all.
-#include "engine/Culture.h"
+#include "engine/store/Culture.h"
 
 #include <gtest/gtest.h>
 

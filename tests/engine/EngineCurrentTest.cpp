@@ -1,5 +1,5 @@
 // Engine::current(): the newest engine still alive, whatever order engines end in.
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The desktop's house ads: loading after a delay, the interstitial card, the rewarded video's
 // countdown, skip and reward, reloading after a show, and the local board.
-#include "engine/Button.h"
-#include "engine/DesktopBridge.h"
-#include "engine/Engine.h"
-#include "engine/HouseAdSide.h"
-#include "engine/Text.h"
+#include "engine/ui/Button.h"
+#include "engine/native/DesktopBridge.h"
+#include "engine/core/Engine.h"
+#include "engine/native/HouseAdSide.h"
+#include "engine/render/Text.h"
 
 #include "support/TempDir.h"
 

@@ -1,5 +1,5 @@
 // The lifecycle order that components see, checked with a probe component that records calls.
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 
 #include <gtest/gtest.h>
 

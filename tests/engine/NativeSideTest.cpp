@@ -1,10 +1,10 @@
 // The native side's ways back into the game (proxy calls, messages to named objects), the scripted
 // ad side's answers, and the analytics client's records.
-#include "engine/AnalyticsClient.h"
-#include "engine/DesktopBridge.h"
-#include "engine/Engine.h"
-#include "engine/MessageReceiver.h"
-#include "engine/ScriptedAdSide.h"
+#include "engine/analytics/AnalyticsClient.h"
+#include "engine/native/DesktopBridge.h"
+#include "engine/core/Engine.h"
+#include "engine/native/MessageReceiver.h"
+#include "engine/native/ScriptedAdSide.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The interface as overlay quads: image fills, text layout and the order elements are drawn in.
-#include "engine/Engine.h"
-#include "engine/FontAtlas.h"
-#include "engine/Image.h"
-#include "engine/OverlayBuilder.h"
-#include "engine/Text.h"
-#include "engine/UIElement.h"
+#include "engine/core/Engine.h"
+#include "engine/render/FontAtlas.h"
+#include "engine/render/Image.h"
+#include "engine/render/OverlayBuilder.h"
+#include "engine/render/Text.h"
+#include "engine/render/UIElement.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // ring figures whose parts, on the first entry, release, fly off and are destroyed later.
 #include "RingWedge.h"
 
-#include "engine/BoxCollider.h"
-#include "engine/Engine.h"
-#include "engine/MeshCollider.h"
-#include "engine/PhysicsWorld.h"
-#include "engine/Rigidbody.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 
 #include <gtest/gtest.h>
 

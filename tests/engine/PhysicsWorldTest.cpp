@@ -2,13 +2,13 @@
 // determinism, stepped through the engine's fixed steps.
 #include "RingWedge.h"
 
-#include "engine/BoxCollider.h"
-#include "engine/Collision.h"
-#include "engine/Engine.h"
-#include "engine/MeshCollider.h"
-#include "engine/PhysicsWorld.h"
-#include "engine/Rigidbody.h"
-#include "engine/SphereCollider.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collision.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // A store killed at random moments: every save that returned is still there, and the file is
 // sound. A child process writes and saves in a loop, reporting each save that returned through a
 // pipe, until SIGKILL stops it.
-#include "engine/PrefsStore.h"
+#include "engine/store/PrefsStore.h"
 
 #include "support/TempDir.h"
 

@@ -1,6 +1,6 @@
 // The persistent store: values by kind, saves across reopening, and what opening does with files
 // that are empty, foreign, damaged or in a place that cannot be written.
-#include "engine/PrefsStore.h"
+#include "engine/store/PrefsStore.h"
 
 #include "support/TempDir.h"
 

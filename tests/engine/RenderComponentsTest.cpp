@@ -1,13 +1,13 @@
 // The drawing components as the game uses them without a window: shared and instanced materials,
 // mesh combining and shapes, particle systems that play and finish, trails, decals, camera.
-#include "engine/Camera.h"
-#include "engine/DecalProjector.h"
-#include "engine/Engine.h"
-#include "engine/MeshFactory.h"
-#include "engine/MeshRenderer.h"
-#include "engine/ParticleSystem.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/TrailRenderer.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DecalProjector.h"
+#include "engine/core/Engine.h"
+#include "engine/render/MeshFactory.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TrailRenderer.h"
 
 #include <gtest/gtest.h>
 

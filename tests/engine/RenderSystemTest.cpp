@@ -1,11 +1,11 @@
 // What the render system would draw, without a window: culling to the view, detail levels,
 // details left out, flattened meshes, and the drawing order of backdrops, solid and see-through surfaces.
-#include "engine/Camera.h"
-#include "engine/Engine.h"
-#include "engine/MeshFactory.h"
-#include "engine/MeshRenderer.h"
-#include "engine/RenderSystem.h"
-#include "engine/SpriteRenderer.h"
+#include "engine/render/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/render/MeshFactory.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteRenderer.h"
 
 #include <gtest/gtest.h>
 

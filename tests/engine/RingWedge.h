@@ -1,7 +1,7 @@
 // A ring-wedge mesh for physics tests and benchmarks: one part of a ring around the y axis.
 #pragma once
 
-#include "engine/Mesh.h"
+#include "engine/core/Mesh.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // Scene graph: transforms, reparenting, lookup, template copies and delayed destruction.
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Delayed calls by name and delayed routines.
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The system browser service: which one an engine gets, the trace line of every page, and which
 // addresses are ever handed to the platform.
-#include "engine/DesktopBrowser.h"
-#include "engine/Engine.h"
-#include "engine/HeadlessBrowser.h"
-#include "engine/SystemBrowser.h"
+#include "engine/platform/DesktopBrowser.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/HeadlessBrowser.h"
+#include "engine/platform/SystemBrowser.h"
 
 #include <gtest/gtest.h>
 

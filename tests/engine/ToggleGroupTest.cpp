@@ -1,7 +1,7 @@
 // Switches in a group: one on at a time, the chosen one stays on, and a graphic that follows.
-#include "engine/Engine.h"
-#include "engine/Toggle.h"
-#include "engine/ToggleGroup.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/ToggleGroup.h"
 
 #include <gtest/gtest.h>
 

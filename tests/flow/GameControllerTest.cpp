@@ -2,7 +2,7 @@
 #include "ball/FireBallProc.h"
 #include "ball/PlayerController.h"
 #include "ball/PlayerMover.h"
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "flow/GameController.h"
 #include "flow/IPointerEventHandler.h"
 #include "level/EnemyModleController.h"

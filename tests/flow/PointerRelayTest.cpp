@@ -1,6 +1,6 @@
 // The pointer relay over the play field and the delayed-call runner.
-#include "engine/Engine.h"
-#include "engine/UIElement.h"
+#include "engine/core/Engine.h"
+#include "engine/render/UIElement.h"
 #include "flow/IPointerEventHandler.h"
 #include "flow/TimerCall.h"
 

@@ -2,7 +2,7 @@
 // and the score reset at every start.
 #include "flow/QualitySwitcher.h"
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "state/GlobalDataCenter.h"
 #include "ui/UIController.h"
 

@@ -1,5 +1,5 @@
 // The shape and palette catalogues: both cycle through their lists by level number.
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "level/EnemyModleController.h"
 #include "level/EnemySkinController.h"
 

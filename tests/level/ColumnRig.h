@@ -1,8 +1,8 @@
 // A built column for tests and benchmarks: the authored level objects in an engine with physics.
 #pragma once
 
-#include "engine/Engine.h"
-#include "engine/PhysicsWorld.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "level/EnemyModleController.h"
 #include "level/EnemySkinController.h"
 #include "level/LevelController.h"

@@ -1,8 +1,8 @@
 // The column a build places: figures, walls, colours, turns, scales, finish, pole, the active window.
 #include "ColumnRig.h"
 
-#include "engine/MeshRenderer.h"
-#include "engine/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/physics/Rigidbody.h"
 #include "flow/GameController.h"
 #include "obstacles/EnemyCollision.h"
 #include "obstacles/FinishPark.h"

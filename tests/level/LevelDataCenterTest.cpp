@@ -1,5 +1,5 @@
 // The level list resource: loaded when the component is created, unset when missing or faulty.
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "level/LevelDataCenter.h"
 
 #include <gtest/gtest.h>

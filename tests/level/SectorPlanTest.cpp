@@ -1,5 +1,5 @@
 // The sector plan: which record governs a level, where a sector's walls go, how large each figure is.
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "level/LevelController.h"
 
 #include <gtest/gtest.h>

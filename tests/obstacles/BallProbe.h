@@ -4,9 +4,9 @@
 
 #include "ball/PlayerController.h"
 #include "ball/PlayerMover.h"
-#include "engine/BoxCollider.h"
-#include "engine/Rigidbody.h"
-#include "engine/Scene.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/core/Scene.h"
 
 namespace testing_support {
 

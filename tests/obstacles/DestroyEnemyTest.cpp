@@ -1,5 +1,5 @@
 // Self-removal of short-lived objects.
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "obstacles/DestroyEnemy.h"
 
 #include <gtest/gtest.h>

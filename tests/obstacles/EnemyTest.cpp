@@ -2,8 +2,8 @@
 #include "FigureRig.h"
 
 #include "effects/ParticleController.h"
-#include "engine/Collider.h"
-#include "engine/Rigidbody.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Figures copied from authored templates into a column core under a holder, with physics.
 #pragma once
 
-#include "engine/Engine.h"
-#include "engine/MeshRenderer.h"
-#include "engine/PhysicsWorld.h"
+#include "engine/core/Engine.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "obstacles/Enemy.h"
 #include "obstacles/EnemyCollision.h"
 #include "scene/FigureShapeCatalog.h"

@@ -1,8 +1,8 @@
 // The authored ball skins and the broken ball's pieces: well-formed meshes that look different.
 #include "ball/PlayerController.h"
-#include "engine/Engine.h"
-#include "engine/MeshRenderer.h"
-#include "engine/PhysicsWorld.h"
+#include "engine/core/Engine.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "scene/BallAuthor.h"
 #include "scene/BallMeshBuilder.h"
 #include "scene/BallSkinCatalog.h"

@@ -1,9 +1,9 @@
 // The synthesised sounds: each is short, clean at its ends and distinct from the others; "brick"
 // follows its pitch through OpenAL Soft; a fast run of smashes over fire mode's loop does not clip.
 #include "effects/AudioController.h"
-#include "engine/AudioSource.h"
-#include "engine/AudioSystem.h"
-#include "engine/Engine.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
 #include "scene/SoundAuthor.h"
 #include "scene/SoundSynth.h"
 #include "support/AudioProbe.h"

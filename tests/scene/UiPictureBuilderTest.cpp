@@ -1,8 +1,8 @@
 // The interface's generated pictures: the star's shape, the ball icons and the background
 // patterns' seamless tiling.
-#include "engine/Engine.h"
-#include "engine/Image.h"
-#include "engine/PhysicsWorld.h"
+#include "engine/core/Engine.h"
+#include "engine/render/Image.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "scene/BallSkinCatalog.h"
 #include "scene/SceneAuthor.h"
 #include "scene/UiPictureBuilder.h"

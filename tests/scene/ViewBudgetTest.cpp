@@ -1,9 +1,9 @@
 // The authored view of the real scene, without a window: what the camera frames and how much it
 // costs to draw. The triangle budget holds the frame rate on a software renderer (about 18,000
 // triangles a frame run at 110 fps at 540 x 960 on two cores).
-#include "engine/Camera.h"
-#include "engine/Engine.h"
-#include "engine/RenderSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/render/RenderSystem.h"
 #include "scene/SceneAuthor.h"
 
 #include <gtest/gtest.h>

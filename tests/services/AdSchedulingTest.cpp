@@ -1,7 +1,7 @@
 // When the interstitial shows, what the rewarded video's reports do, and what shares resume.
 #include "ServicesRig.h"
 
-#include "engine/Button.h"
+#include "engine/ui/Button.h"
 #include "services/CallbackHandler.h"
 #include "services/SDKUtil.h"
 #include "ui/UIStartMenuView.h"

@@ -2,7 +2,7 @@
 #include "ServicesRig.h"
 
 #include "support/TempDir.h"
-#include "engine/Image.h"
+#include "engine/render/Image.h"
 #include "services/UmSdk.h"
 #include "ui/UISettingView.h"
 

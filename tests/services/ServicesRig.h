@@ -2,9 +2,9 @@
 // share facade and the analytics reporter send and receive, as a run would.
 #pragma once
 
-#include "engine/DesktopBridge.h"
-#include "engine/Engine.h"
-#include "engine/ScriptedAdSide.h"
+#include "engine/native/DesktopBridge.h"
+#include "engine/core/Engine.h"
+#include "engine/native/ScriptedAdSide.h"
 #include "flow/GameController.h"
 #include "scene/SceneAuthor.h"
 #include "scene/ServicesAuthor.h"

@@ -2,8 +2,8 @@
 // writes, timers, the first-start day, temporary values, coins, counters and remote settings.
 #include "state/GlobalDataCenter.h"
 
-#include "engine/Engine.h"
-#include "engine/ManualLocalClock.h"
+#include "engine/core/Engine.h"
+#include "engine/store/ManualLocalClock.h"
 #include "support/TempDir.h"
 #include "ui/UIController.h"
 

@@ -1,7 +1,7 @@
 // Test helpers for rendered sound: the loopback's left channel, its level and its main frequency.
 #pragma once
 
-#include "engine/OpenALAudioBackend.h"
+#include "engine/audio/OpenALAudioBackend.h"
 
 #include <cmath>
 #include <vector>

@@ -2,7 +2,7 @@
 // (Xvfb), else through SDL's offscreen driver (EGL, no X server). Null when neither gives one.
 #pragma once
 
-#include "engine/Window.h"
+#include "engine/platform/Window.h"
 
 #include <dlfcn.h>
 

@@ -1,6 +1,6 @@
 // The level background picture: which texture shows as the player moves on.
-#include "engine/Engine.h"
-#include "engine/SpriteRenderer.h"
+#include "engine/core/Engine.h"
+#include "engine/render/SpriteRenderer.h"
 #include "scene/SceneAuthor.h"
 #include "state/GlobalDataCenter.h"
 #include "ui/UIController.h"

@@ -1,8 +1,8 @@
 // The rate-us dialog on the scene the game runs with: when it is offered, its stars, and where
 // the rate button sends the player.
-#include "engine/Button.h"
-#include "engine/Engine.h"
-#include "engine/Image.h"
+#include "engine/ui/Button.h"
+#include "engine/core/Engine.h"
+#include "engine/render/Image.h"
 #include "scene/SceneAuthor.h"
 #include "state/GlobalDataCenter.h"
 #include "ui/StorePage.h"

@@ -1,9 +1,9 @@
 // The interface as authored: the heads-up display, the game-over offer, the level-complete
 // screen and the hub's routing between attempts, on the scene the game runs with.
-#include "engine/Button.h"
-#include "engine/Engine.h"
-#include "engine/Image.h"
-#include "engine/Text.h"
+#include "engine/ui/Button.h"
+#include "engine/core/Engine.h"
+#include "engine/render/Image.h"
+#include "engine/render/Text.h"
 #include "flow/GameController.h"
 #include "scene/SceneAuthor.h"
 #include "state/GlobalDataCenter.h"

@@ -1,11 +1,11 @@
 // The ball-selection screen on the scene the game runs with: unlocking every six levels, the
 // lock overlays, and choosing, showing and keeping a ball.
 #include "ball/PlayerController.h"
-#include "engine/Button.h"
-#include "engine/Engine.h"
-#include "engine/Text.h"
-#include "engine/Toggle.h"
-#include "engine/UIElement.h"
+#include "engine/ui/Button.h"
+#include "engine/core/Engine.h"
+#include "engine/render/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/render/UIElement.h"
 #include "scene/SceneAuthor.h"
 #include "state/GlobalDataCenter.h"
 #include "support/TempDir.h"

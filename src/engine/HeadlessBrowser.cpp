@@ -1,8 +1,0 @@
-// Headless runs have no browser to show a page in.
-#include "engine/HeadlessBrowser.h"
-
-namespace engine {
-
-bool HeadlessBrowser::show(Engine& /*engine*/, const std::string& /*url*/) { return false; }
-
-}  // namespace engine

@@ -1,0 +1,130 @@
+// The engine: owns the scene and the platform services, and runs one frame of the loop:
+//   1. fixed steps of 0.02 s owed by the frame: components' fixedUpdate(), then each system's
+//      fixedStep() (the physics step and its contact reports);
+//   2. input: queued keys and pointer events, interface element events, posted callbacks;
+//   3. components' update();
+//   4. delayed calls and routines whose wait is over;
+//   5. systems' lateFrame(), delayed destroys, release of destroyed objects.
+// Rendering, when there is a window, follows frame() in the program's loop.
+#pragma once
+
+#include "engine/store/Culture.h"
+#include "engine/core/EngineSystem.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/core/Graphics.h"
+#include "engine/core/Input.h"
+#include "engine/store/LocalClock.h"
+#include "engine/core/Log.h"
+#include "engine/store/PrefsStore.h"
+#include "engine/core/Random.h"
+#include "engine/store/RemoteSettings.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/Time.h"
+#include "engine/core/Trace.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace engine {
+
+struct EngineConfig {
+  bool headless = true;
+  std::uint64_t seed = 1;
+  /// Where the store and logs live; empty for none (tests that need no files).
+  std::filesystem::path dataDir;
+  /// Where text resources are read from (engine::Resources).
+  std::filesystem::path assetDir = TUMBLE_ASSET_DIR;
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineConfig config = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  const EngineConfig& config() const { return m_config; }
+  bool headless() const { return m_config.headless; }
+
+  Log& log() { return m_log; }
+  Time& time() { return m_time; }
+  const Time& time() const { return m_time; }
+  Input& input() { return m_input; }
+  Scene& scene() { return *m_scene; }
+  Scheduler& scheduler() { return m_scheduler; }
+  EventSystem& events() { return m_events; }
+  Random& random() { return m_random; }
+  Trace& trace() { return m_trace; }
+  /// Screen size, quality levels and the device's names.
+  Graphics& graphics() { return m_graphics; }
+  const Graphics& graphics() const { return m_graphics; }
+
+  /// The persistent store, opened from config().dataDir on first use (in memory when the data
+  /// dir is empty), so that what it logs on opening reaches the sinks the program attached.
+  PrefsStore& prefs();
+  /// The local date and time; the system's unless a test or replay sets another.
+  LocalClock& clock() { return *m_clock; }
+  void setClock(std::unique_ptr<LocalClock> clock);
+  /// The user's culture for date and time texts.
+  const Culture& culture() const { return m_culture; }
+  void setCulture(Culture culture) { m_culture = std::move(culture); }
+  /// The remote-settings service; without a server, every key holds an empty value.
+  RemoteSettings& remoteSettings() { return *m_remoteSettings; }
+
+  /// The engine made last that is still alive, or nullptr: how plain game classes, which are not
+  /// components, reach the running engine.
+  static Engine* current() { return s_live.empty() ? nullptr : s_live.back(); }
+  /// This engine's number in the process, from 1: per-run state compares it to notice a new run.
+  std::uint64_t id() const { return m_id; }
+
+  /// Adds a backend service to the loop; the engine owns it.
+  template <class T>
+  T& addSystem(std::unique_ptr<T> system) {
+    T& ref = *system;
+    m_systems.push_back(std::move(system));
+    return ref;
+  }
+  /// The first system of type T, or nullptr.
+  template <class T>
+  T* system() const {
+    for (const auto& s : m_systems) {
+      if (auto* t = dynamic_cast<T*>(s.get())) {
+        return t;
+      }
+    }
+    return nullptr;
+  }
+
+  /// Queues `fn` to run on the main thread in the next input phase. Safe from any thread.
+  void post(std::function<void()> fn);
+
+  /// Runs one frame that lasted `realSeconds` (headless: 1/60).
+  void frame(double realSeconds);
+
+ private:
+  EngineConfig m_config;
+  Log m_log;
+  Time m_time;
+  Input m_input;
+  Random m_random;
+  Trace m_trace;
+  Scheduler m_scheduler;
+  EventSystem m_events;
+  Graphics m_graphics;
+  std::vector<std::unique_ptr<EngineSystem>> m_systems;
+  std::mutex m_postedMutex;
+  std::vector<std::function<void()>> m_posted;
+  std::unique_ptr<LocalClock> m_clock;
+  Culture m_culture;
+  std::unique_ptr<RemoteSettings> m_remoteSettings;
+  std::unique_ptr<PrefsStore> m_prefs;
+  std::uint64_t m_id = 0;
+  static inline std::vector<Engine*> s_live;  ///< Engines alive, in the order they were made.
+  std::unique_ptr<Scene> m_scene;  // last: destroyed first, while the services still exist
+};
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+// Gamepad rumble through SDL's game controller API.
+#include "engine/platform/GamepadRumble.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+namespace engine {
+
+struct GamepadRumble::Impl {
+  SDL_GameController* pad = nullptr;
+};
+
+GamepadRumble::GamepadRumble() : m_impl(std::make_unique<Impl>()) {}
+
+GamepadRumble::~GamepadRumble() {
+  if (m_impl->pad != nullptr && SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0) {
+    SDL_GameControllerClose(m_impl->pad);
+  }
+}
+
+bool GamepadRumble::rumble(float strength, std::uint32_t milliseconds) {
+  // The window starts SDL; without it (headless) there is nothing to rumble.
+  if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) {
+    return false;
+  }
+  if (m_impl->pad != nullptr && SDL_GameControllerGetAttached(m_impl->pad) == SDL_FALSE) {
+    SDL_GameControllerClose(m_impl->pad);
+    m_impl->pad = nullptr;
+  }
+  if (m_impl->pad == nullptr) {
+    // Gamepads plugged in since the last request are found here, on demand.
+    for (int i = 0; i < SDL_NumJoysticks() && m_impl->pad == nullptr; ++i) {
+      if (SDL_IsGameController(i) == SDL_TRUE) {
+        m_impl->pad = SDL_GameControllerOpen(i);
+      }
+    }
+  }
+  if (m_impl->pad == nullptr) {
+    return false;
+  }
+  const auto level = static_cast<Uint16>(std::clamp(strength, 0.0f, 1.0f) * 65535.0f);
+  return SDL_GameControllerRumble(m_impl->pad, level, level, level == 0 ? 0 : milliseconds) == 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,107 @@
+// One frame's drawing as plain data: the view, the lights and every visible surface in the order
+// the backend draws them. The render system builds it from the scene without touching a graphics
+// API, so tests can check what would be drawn (culling, detail levels, triangle counts).
+#pragma once
+
+#include "engine/render/Material.h"
+#include "engine/core/Mesh.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+struct DrawItem {
+  /// Shared meshes are uploaded once and kept; a dynamic one (particles, trails) is streamed.
+  MeshPtr mesh;
+  bool dynamic = false;
+  /// Keeps the material alive for the frame; never null.
+  std::shared_ptr<const Material> material;
+  /// Local to world (identity for dynamic meshes, which are built in world space).
+  Mat4 model{1.0f};
+  /// Multiplies the material's colour (a sprite's tint).
+  Color tint = Color::white();
+  /// Texture coordinates are uv * uvRect.zw + uvRect.xy (a sprite's rectangle).
+  Vec4 uvRect{0.0f, 0.0f, 1.0f, 1.0f};
+  /// Drawn over the whole view instead of at `model` (backdrops): first, behind everything else.
+  bool fullScreen = false;
+  bool castShadows = false;
+  bool receiveShadows = false;
+  bool lightProbes = true;
+  bool reflectionProbes = true;
+  int sortingOrder = 0;
+  /// Distance from the camera, world units, for sorting.
+  float distance = 0.0f;
+};
+
+struct DirectionalLight {
+  Vec3 direction{0.0f, -1.0f, 0.0f};  ///< The way the light travels, unit length.
+  Color color = Color::white();        ///< Colour times intensity.
+};
+
+/// An overlay quad in pixels from the top left of the screen (interface images and text): four
+/// corners clockwise from the top left (two may coincide, making a triangle), with texture
+/// coordinates in picture space (v = 0 at the picture's top row).
+struct OverlayQuad {
+  std::array<Vec2, 4> corners{};
+  std::array<Vec2, 4> uvs{Vec2{0.0f, 0.0f}, Vec2{1.0f, 0.0f}, Vec2{1.0f, 1.0f}, Vec2{0.0f, 1.0f}};
+  Color color = Color::white();
+  /// nullptr draws plain colour.
+  TexturePtr texture;
+
+  /// An upright rectangle from `min` to `max` showing `uvMin`..`uvMax` of the picture.
+  static OverlayQuad rect(const Vec2& min, const Vec2& max, const Vec2& uvMin, const Vec2& uvMax, const Color& c,
+                          TexturePtr texture) {
+    OverlayQuad q;
+    q.corners = {min, Vec2{max.x, min.y}, max, Vec2{min.x, max.y}};
+    q.uvs = {uvMin, Vec2{uvMax.x, uvMin.y}, uvMax, Vec2{uvMin.x, uvMax.y}};
+    q.color = c;
+    q.texture = std::move(texture);
+    return q;
+  }
+};
+
+struct DrawList {
+  int width = 1;   ///< Pixels of the target.
+  int height = 1;
+  Mat4 view{1.0f};
+  Mat4 projection{1.0f};
+  Vec3 cameraPosition{0.0f};
+  Color clearColor = Color::black();
+  bool hasCamera = false;
+
+  /// Solid surfaces fade to fogColor between fogStart and fogEnd (world units from the camera).
+  Color fogColor = Color::black();
+  float fogStart = 0.0f;
+  float fogEnd = 0.0f;
+
+  std::vector<DirectionalLight> lights;  ///< At most two are used.
+  Color ambientSky{0.5f, 0.5f, 0.55f, 1.0f};
+  Color ambientGround{0.25f, 0.25f, 0.3f, 1.0f};
+
+  /// Shadows: the light whose view the shadow map is taken from, and the box it covers.
+  bool shadows = false;
+  Mat4 shadowViewProjection{1.0f};
+  int msaaSamples = 1;
+  /// The scene's resolution as a share of the screen's (the interface is always drawn sharp).
+  float renderScale = 1.0f;
+  /// Lit surfaces shaded per pixel, or per vertex (cheaper).
+  bool perPixelLighting = true;
+
+  /// In drawing order: full-view backdrops (each covers the whole view, so they go first and
+  /// need no depth test), background queue, opaque front to back, blended back to front.
+  std::vector<DrawItem> items;
+  /// The interface, drawn last in order, in screen pixels.
+  std::vector<OverlayQuad> overlay;
+
+  std::size_t triangleCount() const {
+    std::size_t n = 0;
+    for (const DrawItem& i : items) {
+      n += i.fullScreen ? 2 : (i.mesh ? i.mesh->triangleCount() : 0);
+    }
+    return n;
+  }
+};
+
+}  // namespace engine

@@ -1,0 +1,1285 @@
+// OpenGL 3.3 core drawing of a draw list.
+//
+// [SECTION] Shaders      the programs and their uniforms
+// [SECTION] Resources    mesh, texture and framebuffer caches
+// [SECTION] Frame        shadow pass, backdrop, scene pass, overlay, resolve
+#include "engine/render/GlRenderBackend.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Shaders
+
+const char* kGlslVersion = "#version 330 core\n";
+
+// What every mesh-drawing vertex stage reads: the interleaved vertex (position, normal, uv,
+// colour) and where the mesh is. A stage's source is "#version", this, then its own body.
+const char* kVertexInputs = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMat;
+uniform vec4 uUvRect;
+)";
+
+// The flat-colour and gradient programs' vertex stage, with an optional full-screen mode for
+// backdrops.
+const char* kVertexBody = R"(
+uniform mat4 uShadowVP;
+uniform int uFullScreen;
+out vec3 vPos;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vShadow;
+void main() {
+  vUv = aUv * uUvRect.zw + uUvRect.xy;
+  vColor = aColor;
+  if (uFullScreen == 1) {
+    vPos = vec3(0.0);
+    vNormal = vec3(0.0, 0.0, 1.0);
+    vShadow = vec4(0.0);
+    gl_Position = vec4(aPos.xy * 2.0, 1.0, 1.0);  // at the far plane, behind everything
+    return;
+  }
+  vec4 world = uModel * vec4(aPos, 1.0);
+  vPos = world.xyz;
+  vNormal = uNormalMat * aNormal;
+  vShadow = uShadowVP * world;
+  gl_Position = uViewProj * world;
+}
+)";
+
+// The light of glossy solid surfaces, shared by the lit stages below: hemisphere ambient, two
+// directional lights, a Blinn-Phong highlight of the key light, a rim of sky reflection at grazing
+// angles, and fog with distance. A lit stage's source is "#version", this, then its own body
+// (a vertex stage's with the vertex inputs between).
+const char* kLighting = R"(
+uniform vec3 uCamPos;
+uniform vec3 uLightDir[2];
+uniform vec3 uLightColor[2];
+uniform int uLightCount;
+uniform vec3 uSky;
+uniform vec3 uGround;
+uniform float uGloss;
+uniform int uFlags;  // 1: receives shadows, 2: light probes, 4: reflection probes
+uniform vec2 uFog;   // start, 1 / (end - start); zero scale: no fog
+vec3 ambientLight(vec3 n) {
+  return (uFlags & 2) != 0 ? mix(uGround, uSky, n.y * 0.5 + 0.5) : (uGround + uSky) * 0.5;
+}
+vec3 keyLight(vec3 n) { return uLightCount > 0 ? uLightColor[0] * max(dot(n, -uLightDir[0]), 0.0) : vec3(0.0); }
+vec3 fillLight(vec3 n) { return uLightCount > 1 ? uLightColor[1] * max(dot(n, -uLightDir[1]), 0.0) : vec3(0.0); }
+// n and v (towards the eye) unit length.
+vec3 highlight(vec3 n, vec3 v) {
+  vec3 h = normalize(v - uLightDir[0]);
+  return uLightColor[0] * pow(max(dot(n, h), 0.0), mix(6.0, 90.0, uGloss)) * uGloss;
+}
+float skyRim(vec3 n, vec3 v) { return (uFlags & 4) != 0 ? pow(1.0 - max(dot(n, v), 0.0), 4.0) * 0.45 * uGloss : 0.0; }
+float fogAmount(vec3 world) { return clamp((length(uCamPos - world) - uFog.x) * uFog.y, 0.0, 1.0); }
+)";
+
+// Per pixel: ambient and diffuse light are taken per vertex (the ring parts are flat faces, where
+// that is exact), the highlight and the key light's shadow map per pixel.
+const char* kLitVertexBody = R"(
+uniform mat4 uShadowVP;
+out vec3 vPos;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vShadow;
+out float vFog;
+out vec3 vAmbient;
+out vec3 vKey;
+out vec3 vFill;
+out float vFresnel;
+void main() {
+  vec4 world = uModel * vec4(aPos, 1.0);
+  vec3 n = normalize(uNormalMat * aNormal);
+  vPos = world.xyz;
+  vNormal = n;
+  vUv = aUv * uUvRect.zw + uUvRect.xy;
+  vColor = aColor;
+  vShadow = uShadowVP * world;
+  vAmbient = ambientLight(n);
+  vKey = keyLight(n);
+  vFill = fillLight(n);
+  vFresnel = skyRim(n, normalize(uCamPos - world.xyz));
+  vFog = fogAmount(world.xyz);
+  gl_Position = uViewProj * world;
+}
+)";
+
+const char* kLitBody = R"(
+in vec3 vPos;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vShadow;
+in float vFog;
+in vec3 vAmbient;
+in vec3 vKey;
+in vec3 vFill;
+in float vFresnel;
+uniform vec4 uColor;
+uniform sampler2D uTex;
+uniform int uTextured;
+uniform int uShadows;
+uniform sampler2DShadow uShadowMap;
+uniform vec3 uFogColor;
+out vec4 fragColor;
+void main() {
+  vec4 base = uColor * vColor;
+  if (uTextured == 1) base *= texture(uTex, vUv);
+  float lit = 1.0;
+  if (uShadows == 1 && (uFlags & 1) != 0) {
+    vec3 sc = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+    if (sc.x > 0.0 && sc.x < 1.0 && sc.y > 0.0 && sc.y < 1.0 && sc.z < 1.0) {
+      lit = mix(0.35, 1.0, texture(uShadowMap, vec3(sc.xy, sc.z - 0.0015)));
+    }
+  }
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  vec3 specular = highlight(n, normalize(uCamPos - vPos)) * lit;
+  vec3 color = base.rgb * (vAmbient * mix(0.6, 1.0, lit) + vKey * lit + vFill) + specular;
+  color = mix(color, uSky * 1.15, vFresnel);
+  fragColor = vec4(mix(color, uFogColor, vFog), base.a);
+}
+)";
+
+// The same light taken per vertex only: the cheap form, for a device that computes every pixel on
+// the processor. The highlight becomes a soft sheen across each face.
+const char* kVertexLitBody = R"(
+uniform vec4 uColor;
+uniform vec3 uFogColor;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vec4 world = uModel * vec4(aPos, 1.0);
+  vec3 n = normalize(uNormalMat * aNormal);
+  vec3 v = normalize(uCamPos - world.xyz);
+  vec4 base = uColor * aColor;
+  vec3 color = mix(base.rgb * (ambientLight(n) + keyLight(n) + fillLight(n)) + highlight(n, v), uSky * 1.15, skyRim(n, v));
+  vColor = vec4(mix(color, uFogColor, fogAmount(world.xyz)), base.a);
+  vUv = aUv * uUvRect.zw + uUvRect.xy;
+  gl_Position = uViewProj * world;
+}
+)";
+
+/// A vertex stage's whole source: the version line, the vertex inputs, then `body`.
+std::string vertexSource(const char* body) { return std::string(kGlslVersion) + kVertexInputs + body; }
+/// A lit stage's whole source: the version line, the shared light, then `body` (after the vertex
+/// inputs for a vertex stage).
+std::string litVertexSource(const char* body) { return std::string(kGlslVersion) + kVertexInputs + kLighting + body; }
+std::string litFragmentSource(const char* body) { return std::string(kGlslVersion) + kLighting + body; }
+
+// The colour the vertices took (a texture, if any, multiplies the lit colour).
+const char* kVertexColorShader = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+uniform int uTextured;
+out vec4 fragColor;
+void main() {
+  fragColor = vColor;
+  if (uTextured == 1) fragColor *= texture(uTex, vUv);
+}
+)";
+
+// The same without a texture: nothing else to read per pixel.
+const char* kPlainVertexColorShader = R"(#version 330 core
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
+// Flat colour: sprites, particles, trails, decals, the shadow copies and the interface.
+const char* kUnlitShader = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform vec4 uColor;
+uniform sampler2D uTex;
+uniform int uTextured;
+out vec4 fragColor;
+void main() {
+  fragColor = uColor * vColor;
+  if (uTextured == 1) fragColor *= texture(uTex, vUv);
+}
+)";
+
+// The two-colour backdrop: "_Color0" at the top of the card to "_Color1" at its bottom.
+const char* kGradientShader = R"(#version 330 core
+in vec2 vUv;
+uniform vec4 uColor0;
+uniform vec4 uColor1;
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() {
+  fragColor = mix(uColor1, uColor0, clamp(vUv.y, 0.0, 1.0)) * uColor;
+}
+)";
+
+// Full-view backdrops in one pass: a two-colour gradient ("_Color0" at the top) with, optionally,
+// a picture blended over it. The gradient is linear across the view, so colours taken at the
+// corners are exact.
+const char* kBackdropVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 2) in vec2 aUv;
+uniform vec4 uColor0;
+uniform vec4 uColor1;
+uniform vec4 uColor;
+uniform vec4 uUvRect;
+uniform vec4 uLayerUvRect;
+out vec4 vColor;
+out vec2 vUv;
+void main() {
+  float t = aUv.y * uUvRect.w + uUvRect.y;
+  vColor = mix(uColor1, uColor0, clamp(t, 0.0, 1.0)) * uColor;
+  vUv = aUv * uLayerUvRect.zw + uLayerUvRect.xy;
+  gl_Position = vec4(aPos.xy * 2.0, 1.0, 1.0);
+}
+)";
+const char* kBackdropShader = R"(#version 330 core
+in vec4 vColor;
+in vec2 vUv;
+uniform sampler2D uTex;
+uniform vec4 uLayerColor;
+uniform int uLayered;
+out vec4 fragColor;
+void main() {
+  fragColor = vColor;
+  if (uLayered == 1) {
+    vec4 layer = uLayerColor * texture(uTex, vUv);
+    fragColor = vec4(mix(vColor.rgb, layer.rgb, layer.a), layer.a + vColor.a * (1.0 - layer.a));
+  }
+}
+)";
+
+// A picture of the target's own size copied pixel for pixel (the painted backdrop). A plain
+// texture read at interpolated coordinates: a software renderer copies that fastest.
+const char* kCopyVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 2) in vec2 aUv;
+out vec2 vUv;
+void main() {
+  vUv = aUv;
+  gl_Position = vec4(aPos.xy * 2.0, 1.0, 1.0);
+}
+)";
+const char* kCopyShader = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() { fragColor = texture(uTex, vUv); }
+)";
+
+// Depth only, for the shadow map.
+const char* kDepthVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+uniform mat4 uMVP;
+void main() { gl_Position = uMVP * vec4(aPos, 1.0); }
+)";
+const char* kDepthFragmentShader = R"(#version 330 core
+void main() {}
+)";
+
+GLuint compile(GLenum type, const char* src, std::string& error) {
+  const GLuint s = glCreateShader(type);
+  glShaderSource(s, 1, &src, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (ok == 0) {
+    std::array<char, 2048> log{};
+    glGetShaderInfoLog(s, static_cast<GLsizei>(log.size()), nullptr, log.data());
+    error = std::string("shader does not compile: ") + log.data();
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+GLuint link(const char* vs, const char* fs, std::string& error) {
+  const GLuint v = compile(GL_VERTEX_SHADER, vs, error);
+  if (v == 0) {
+    return 0;
+  }
+  const GLuint f = compile(GL_FRAGMENT_SHADER, fs, error);
+  if (f == 0) {
+    glDeleteShader(v);
+    return 0;
+  }
+  const GLuint p = glCreateProgram();
+  glAttachShader(p, v);
+  glAttachShader(p, f);
+  glLinkProgram(p);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (ok == 0) {
+    std::array<char, 2048> log{};
+    glGetProgramInfoLog(p, static_cast<GLsizei>(log.size()), nullptr, log.data());
+    error = std::string("shader program does not link: ") + log.data();
+    glDeleteProgram(p);
+    return 0;
+  }
+  return p;
+}
+
+/// A program with the locations of the uniforms the frame sets.
+struct Program {
+  std::string vertexSource;
+  std::string fragmentSource;
+  GLuint id = 0;
+  bool broken = false;                ///< Failed to build; never tried again.
+  std::uint64_t uniformsFrame = ~0ull;  ///< The frame whose shared uniforms it holds.
+  GLint model = -1, viewProj = -1, normalMat = -1, shadowVP = -1, uvRect = -1, fullScreen = -1;
+  GLint color = -1, tex = -1, camPos = -1, lightDir = -1, lightColor = -1, lightCount = -1;
+  GLint sky = -1, ground = -1, gloss = -1, flags = -1, shadows = -1, shadowMap = -1;
+  GLint color0 = -1, color1 = -1, mvp = -1, textured = -1, fog = -1, fogColor = -1;
+  GLint layerColor = -1, layerUvRect = -1, layered = -1;
+
+  void locate() {
+    auto at = [this](const char* n) { return glGetUniformLocation(id, n); };
+    model = at("uModel");
+    viewProj = at("uViewProj");
+    normalMat = at("uNormalMat");
+    shadowVP = at("uShadowVP");
+    uvRect = at("uUvRect");
+    fullScreen = at("uFullScreen");
+    color = at("uColor");
+    tex = at("uTex");
+    camPos = at("uCamPos");
+    lightDir = at("uLightDir");
+    lightColor = at("uLightColor");
+    lightCount = at("uLightCount");
+    sky = at("uSky");
+    ground = at("uGround");
+    gloss = at("uGloss");
+    flags = at("uFlags");
+    shadows = at("uShadows");
+    shadowMap = at("uShadowMap");
+    color0 = at("uColor0");
+    color1 = at("uColor1");
+    mvp = at("uMVP");
+    textured = at("uTextured");
+    fog = at("uFog");
+    fogColor = at("uFogColor");
+    layerColor = at("uLayerColor");
+    layerUvRect = at("uLayerUvRect");
+    layered = at("uLayered");
+  }
+};
+
+/// Interleaved vertex as uploaded: position, normal, uv, colour.
+struct Vertex {
+  float p[3];
+  float n[3];
+  float uv[2];
+  float c[4];
+};
+
+std::vector<Vertex> interleave(const Mesh& m) {
+  std::vector<Vertex> out(m.positions.size());
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const Vec3& p = m.positions[i];
+    const Vec3 n = i < m.normals.size() ? m.normals[i] : Vec3{0.0f, 0.0f, 1.0f};
+    const Vec2 uv = i < m.uvs.size() ? m.uvs[i] : Vec2{0.0f};
+    const Color c = i < m.colors.size() ? m.colors[i] : Color::white();
+    out[i] = Vertex{{p.x, p.y, p.z}, {n.x, n.y, n.z}, {uv.x, uv.y}, {c.r, c.g, c.b, c.a}};
+  }
+  return out;
+}
+
+/// The next mip level of a `w` x `h` RGBA picture: each pixel the mean of the 2 x 2 it covers
+/// (a side of one pixel stays one).
+std::vector<std::uint8_t> halved(const std::vector<std::uint8_t>& src, int w, int h) {
+  const int nw = std::max(w / 2, 1);
+  const int nh = std::max(h / 2, 1);
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(nw) * static_cast<std::size_t>(nh) * 4u);
+  const auto at = [&](int x, int y, int c) {
+    return static_cast<unsigned>(src[(static_cast<std::size_t>(std::min(y, h - 1)) * static_cast<std::size_t>(w) +
+                                      static_cast<std::size_t>(std::min(x, w - 1))) * 4u + static_cast<std::size_t>(c)]);
+  };
+  for (int y = 0; y < nh; ++y) {
+    for (int x = 0; x < nw; ++x) {
+      for (int c = 0; c < 4; ++c) {
+        const unsigned sum = at(2 * x, 2 * y, c) + at(2 * x + 1, 2 * y, c) + at(2 * x, 2 * y + 1, c) + at(2 * x + 1, 2 * y + 1, c);
+        out[(static_cast<std::size_t>(y) * static_cast<std::size_t>(nw) + static_cast<std::size_t>(x)) * 4u +
+            static_cast<std::size_t>(c)] = static_cast<std::uint8_t>((sum + 2u) / 4u);
+      }
+    }
+  }
+  return out;
+}
+
+void vertexLayout() {
+  const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, p)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, n)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, uv)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, c)));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] Resources
+
+struct GlRenderBackend::Impl {
+  Program lit, vertexLit, plainVertexLit, unlit, gradient, backdrop, copy, depth;
+
+  struct GpuMesh {
+    std::weak_ptr<const Mesh> source;
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei count = 0;
+  };
+  std::unordered_map<const Mesh*, GpuMesh> meshes;
+  struct GpuTexture {
+    std::weak_ptr<const Texture> source;
+    GLuint id = 0;
+  };
+  std::unordered_map<const Texture*, GpuTexture> textures;
+  GLuint white = 0;
+
+  // Streaming buffers for particles, trails and the overlay: everything a frame streams is
+  // gathered first and uploaded in one go into fresh storage, so no draw waits for the last
+  // frame's use of the buffers (a software renderer would finish the whole frame first).
+  GLuint streamVao = 0, streamVbo = 0, streamIbo = 0;
+  struct StreamRange {
+    GLsizei count = 0;
+    std::size_t firstIndex = 0;
+    GLint baseVertex = 0;
+  };
+  std::vector<Vertex> streamVertices;
+  std::vector<std::uint32_t> streamIndices;
+  std::vector<StreamRange> itemRanges;  ///< By draw item; used for the dynamic ones.
+  struct OverlayBatch {
+    GLuint texture = 0;
+    StreamRange range;
+  };
+  std::vector<OverlayBatch> overlayBatches;
+
+  GLint maxSamples = 1;
+
+  // The shadow map.
+  static constexpr int kShadowSize = 1024;
+  GLuint shadowFbo = 0, shadowTex = 0;
+
+  std::uint64_t frames = 0;
+  bool warnedTarget = false;
+
+  ~Impl() {
+    if (SDL_GL_GetCurrentContext() == nullptr) {
+      return;  // the context is gone and took every object with it
+    }
+    for (auto& [k, m] : meshes) {
+      release(m);
+    }
+    for (auto& [k, t] : textures) {
+      glDeleteTextures(1, &t.id);
+    }
+    glDeleteTextures(1, &white);
+    glDeleteVertexArrays(1, &streamVao);
+    glDeleteBuffers(1, &streamVbo);
+    glDeleteBuffers(1, &streamIbo);
+    releaseTarget();
+    releaseBackdropCache();
+    glDeleteFramebuffers(1, &shadowFbo);
+    glDeleteTextures(1, &shadowTex);
+    for (Program* p : {&lit, &vertexLit, &plainVertexLit, &unlit, &gradient, &backdrop, &copy, &depth}) {
+      glDeleteProgram(p->id);
+    }
+  }
+
+  static void release(GpuMesh& m) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+  }
+
+  /// Drops device copies of meshes and textures nothing holds any more.
+  void collect() {
+    for (auto it = meshes.begin(); it != meshes.end();) {
+      if (it->second.source.expired()) {
+        release(it->second);
+        it = meshes.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    for (auto it = textures.begin(); it != textures.end();) {
+      if (it->second.source.expired()) {
+        glDeleteTextures(1, &it->second.id);
+        it = textures.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+
+  const GpuMesh& mesh(const MeshPtr& m) {
+    auto it = meshes.find(m.get());
+    if (it != meshes.end()) {
+      if (it->second.source.lock() == m) {
+        return it->second;
+      }
+      release(it->second);  // an address reused by a new mesh
+      meshes.erase(it);
+    }
+    GpuMesh g;
+    g.source = m;
+    const std::vector<Vertex> v = interleave(*m);
+    glGenVertexArrays(1, &g.vao);
+    glBindVertexArray(g.vao);
+    glGenBuffers(1, &g.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(Vertex)), v.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &g.ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m->indices.size() * sizeof(std::uint32_t)),
+                 m->indices.data(), GL_STATIC_DRAW);
+    vertexLayout();
+    g.count = static_cast<GLsizei>(m->indices.size());
+    return meshes[m.get()] = g;
+  }
+
+  /// Draws the whole of `m`, uploading it first if needed.
+  void drawMesh(const MeshPtr& m) {
+    const GpuMesh& g = mesh(m);
+    glBindVertexArray(g.vao);
+    glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
+  }
+
+  GLuint texture(const TexturePtr& t) {
+    if (!t || !t->valid()) {
+      return white;
+    }
+    auto it = textures.find(t.get());
+    if (it != textures.end()) {
+      if (it->second.source.lock() == t) {
+        return it->second.id;
+      }
+      glDeleteTextures(1, &it->second.id);
+      textures.erase(it);
+    }
+    GpuTexture g;
+    g.source = t;
+    glGenTextures(1, &g.id);
+    glBindTexture(GL_TEXTURE_2D, g.id);
+    // Our pictures start at the top row; GL's texture rows start at the bottom.
+    const auto row = static_cast<std::size_t>(t->width) * 4u;
+    std::vector<std::uint8_t> flipped(t->rgba.size());
+    for (int y = 0; y < t->height; ++y) {
+      std::copy_n(t->rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(t->height - 1 - y) * row), row,
+                  flipped.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * row));
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    const GLint wrap = t->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    if (t->smooth && t->mipmaps) {
+      // The smaller levels are made here: a software renderer makes them by drawing, which
+      // costs a shader compile the first time (a visible share of the time to the first frame).
+      int level = 0;
+      int w = t->width;
+      int h = t->height;
+      std::vector<std::uint8_t> pixels = std::move(flipped);
+      while (w > 1 || h > 1) {
+        pixels = halved(pixels, w, h);
+        w = std::max(w / 2, 1);
+        h = std::max(h / 2, 1);
+        glTexImage2D(GL_TEXTURE_2D, ++level, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+      }
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    } else if (t->smooth) {
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    } else {
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
+    textures[t.get()] = g;
+    return g.id;
+  }
+
+  /// An offscreen colour (and depth) target.
+  struct Target {
+    GLuint fbo = 0, color = 0, depth = 0;
+    int width = 0, height = 0, samples = 0;
+  };
+  Target sceneTarget;    ///< Where the scene is drawn when smoothed or scaled.
+  Target resolveTarget;  ///< The smoothed scene resolved at its own size, before scaling.
+
+  static void release(Target& t) {
+    glDeleteFramebuffers(1, &t.fbo);
+    glDeleteRenderbuffers(1, &t.color);
+    glDeleteRenderbuffers(1, &t.depth);
+    t = Target{};
+  }
+
+  /// Makes `t` a w x h target of `samples` samples; false when the driver refuses it.
+  bool ensure(Target& t, int w, int h, int samples, bool withDepth) {
+    if (t.fbo != 0 && t.width == w && t.height == h && t.samples == samples) {
+      return true;
+    }
+    release(t);
+    glGenFramebuffers(1, &t.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glGenRenderbuffers(1, &t.color);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.color);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0, GL_RGBA8, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+    if (withDepth) {
+      glGenRenderbuffers(1, &t.depth);
+      glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0, GL_DEPTH_COMPONENT24, w, h);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    }
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      release(t);
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      return false;
+    }
+    t.width = w;
+    t.height = h;
+    t.samples = samples;
+    return true;
+  }
+
+  void releaseTarget() {
+    release(sceneTarget);
+    release(resolveTarget);
+  }
+
+  void ensureShadowMap() {
+    if (shadowFbo != 0) {
+      return;
+    }
+    glGenTextures(1, &shadowTex);
+    glBindTexture(GL_TEXTURE_2D, shadowTex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+                 nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+  }
+
+  StreamRange append(const Mesh& m) {
+    StreamRange r;
+    r.count = static_cast<GLsizei>(m.indices.size());
+    r.firstIndex = streamIndices.size();
+    r.baseVertex = static_cast<GLint>(streamVertices.size());
+    const std::vector<Vertex> v = interleave(m);
+    streamVertices.insert(streamVertices.end(), v.begin(), v.end());
+    streamIndices.insert(streamIndices.end(), m.indices.begin(), m.indices.end());
+    return r;
+  }
+
+  /// Gathers the frame's particles, trails and interface into the streaming buffers.
+  void prepareStream(const DrawList& list) {
+    streamVertices.clear();
+    streamIndices.clear();
+    itemRanges.assign(list.items.size(), StreamRange{});
+    for (std::size_t i = 0; i < list.items.size(); ++i) {
+      if (list.items[i].dynamic && list.items[i].mesh) {
+        itemRanges[i] = append(*list.items[i].mesh);
+      }
+    }
+    // Interface quads that share a texture go out in one draw.
+    overlayBatches.clear();
+    Mesh batch;
+    const Texture* batchTexture = nullptr;
+    auto flush = [&] {
+      if (!batch.indices.empty()) {
+        overlayBatches.push_back({texture(currentOverlayTexture), append(batch)});
+      }
+      batch.positions.clear();
+      batch.uvs.clear();
+      batch.colors.clear();
+      batch.indices.clear();
+    };
+    for (const OverlayQuad& q : list.overlay) {
+      if (q.texture.get() != batchTexture || batch.positions.empty()) {
+        flush();
+        batchTexture = q.texture.get();
+        currentOverlayTexture = q.texture;
+      }
+      const auto base = static_cast<std::uint32_t>(batch.positions.size());
+      for (std::size_t k = 0; k < 4; ++k) {
+        batch.positions.emplace_back(q.corners[k].x, q.corners[k].y, 0.0f);
+        // Picture space to GL's texture rows, which start at the bottom.
+        batch.uvs.emplace_back(q.uvs[k].x, 1.0f - q.uvs[k].y);
+        batch.colors.push_back(q.color);
+      }
+      batch.indices.insert(batch.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    flush();
+    currentOverlayTexture.reset();
+    if (streamIndices.empty()) {
+      return;
+    }
+    glBindVertexArray(streamVao);
+    glBindBuffer(GL_ARRAY_BUFFER, streamVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(streamVertices.size() * sizeof(Vertex)),
+                 streamVertices.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamIbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(streamIndices.size() * sizeof(std::uint32_t)),
+                 streamIndices.data(), GL_STREAM_DRAW);
+  }
+  TexturePtr currentOverlayTexture;
+
+  void drawStream(const StreamRange& r) {
+    glBindVertexArray(streamVao);
+    glDrawElementsBaseVertex(GL_TRIANGLES, r.count, GL_UNSIGNED_INT,
+                             reinterpret_cast<const void*>(r.firstIndex * sizeof(std::uint32_t)), r.baseVertex);
+  }
+
+  // -------------------------------------------------------------------------------------------
+  // [SECTION] Frame
+
+  void shadowPass(const DrawList& list) {
+    ensureShadowMap();
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glViewport(0, 0, kShadowSize, kShadowSize);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    // Front faces culled: the back of each caster makes the map, so lit faces do not shadow
+    // themselves.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_FRONT);
+    if (!ready(depth)) {
+      glCullFace(GL_BACK);
+      return;
+    }
+    glUseProgram(depth.id);
+    for (const DrawItem& item : list.items) {
+      if (!item.castShadows || item.dynamic || item.fullScreen || !item.mesh ||
+          item.material->blend != BlendMode::Opaque) {
+        continue;
+      }
+      const Mat4 mvp = list.shadowViewProjection * item.model;
+      glUniformMatrix4fv(depth.mvp, 1, GL_FALSE, glm::value_ptr(mvp));
+      drawMesh(item.mesh);
+    }
+    glCullFace(GL_BACK);
+  }
+
+  bool isLit(const Program& p) const { return &p == &lit || &p == &vertexLit || &p == &plainVertexLit; }
+
+  /// Builds `p` on its first use: a program the quality level never uses costs no start-up time.
+  /// False (with one line on standard error) when it does not build.
+  static bool ready(Program& p) {
+    if (p.id == 0 && !p.broken) {
+      std::string error;
+      p.id = link(p.vertexSource.c_str(), p.fragmentSource.c_str(), error);
+      if (p.id == 0) {
+        p.broken = true;
+        std::fprintf(stderr, "tumbleorb: render: %s\n", error.c_str());
+      } else {
+        p.locate();
+      }
+    }
+    return p.id != 0;
+  }
+
+  /// Makes `p` current for a draw of the scene, with the frame's shared uniforms set on its
+  /// first use in the frame.
+  bool bind(Program& p) {
+    if (!ready(p)) {
+      return false;
+    }
+    if (p.uniformsFrame != frames) {
+      setFrameUniforms(p, *frameList, frameViewProj);
+      p.uniformsFrame = frames;
+      state.program = &p;
+    } else if (state.program != &p) {
+      glUseProgram(p.id);
+      state.program = &p;
+    }
+    return true;
+  }
+  const DrawList* frameList = nullptr;
+  Mat4 frameViewProj{1.0f};
+
+  void setFrameUniforms(const Program& p, const DrawList& list, const Mat4& viewProj) {
+    glUseProgram(p.id);
+    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform1i(p.tex, 0);
+    if (isLit(p)) {
+      glUniformMatrix4fv(p.shadowVP, 1, GL_FALSE, glm::value_ptr(list.shadowViewProjection));
+      glUniform3f(p.camPos, list.cameraPosition.x, list.cameraPosition.y, list.cameraPosition.z);
+      std::array<float, 6> dirs{};
+      std::array<float, 6> cols{};
+      const std::size_t n = std::min<std::size_t>(list.lights.size(), 2);
+      for (std::size_t i = 0; i < n; ++i) {
+        const DirectionalLight& l = list.lights[i];
+        dirs[i * 3] = l.direction.x;
+        dirs[i * 3 + 1] = l.direction.y;
+        dirs[i * 3 + 2] = l.direction.z;
+        cols[i * 3] = l.color.r;
+        cols[i * 3 + 1] = l.color.g;
+        cols[i * 3 + 2] = l.color.b;
+      }
+      glUniform3fv(p.lightDir, 2, dirs.data());
+      glUniform3fv(p.lightColor, 2, cols.data());
+      glUniform1i(p.lightCount, static_cast<GLint>(n));
+      glUniform3f(p.sky, list.ambientSky.r, list.ambientSky.g, list.ambientSky.b);
+      glUniform3f(p.ground, list.ambientGround.r, list.ambientGround.g, list.ambientGround.b);
+      glUniform1i(p.shadows, list.shadows ? 1 : 0);
+      const float fogSpan = list.fogEnd - list.fogStart;
+      glUniform2f(p.fog, list.fogStart, fogSpan > 0.0f ? 1.0f / fogSpan : 0.0f);
+      glUniform3f(p.fogColor, list.fogColor.r, list.fogColor.g, list.fogColor.b);
+      glUniform1i(p.shadowMap, 1);
+    }
+  }
+
+  /// What the merged backdrop draw paints: while it stays the same, the picture painted last
+  /// time is copied instead (a software renderer copies a picture in a fraction of the time it
+  /// takes to shade one, and a pass over every pixel costs it a quarter of a frame).
+  struct BackdropKey {
+    Color color, color0, color1;  ///< The gradient: its tint, top and bottom.
+    Vec4 uvRect{0.0f};
+    std::weak_ptr<const Texture> picture;  ///< Blended over the gradient; none: plain gradient.
+    bool layered = false;
+    Color layerColor;  ///< The picture's tint.
+    Vec4 layerUvRect{0.0f};
+    int width = 0, height = 0;
+
+    bool operator==(const BackdropKey& o) const {
+      return color == o.color && color0 == o.color0 && color1 == o.color1 && uvRect == o.uvRect &&
+             layered == o.layered && layerColor == o.layerColor && layerUvRect == o.layerUvRect &&
+             width == o.width && height == o.height && (!layered || picture.lock() == o.picture.lock());
+    }
+  };
+  struct BackdropCache {
+    GLuint fbo = 0, tex = 0;
+    BackdropKey key;  ///< What the picture holds.
+    bool valid = false;
+    BackdropKey last;    ///< What the last frames drew.
+    int sameFrames = 0;  ///< Frames in a row before this one that drew `last`.
+  } backdropCache;
+  /// Painting the picture and copying it costs more than one draw of the backdrop, so it pays
+  /// from the third frame in a row with the same backdrop on: a fade, which changes it every
+  /// frame, draws it directly, and so does the first frame (without the copy's compile).
+  static constexpr int kSameFramesToCache = 2;
+
+  static Color tinted(const Color& c, const Color& t) { return {c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a}; }
+
+  static BackdropKey backdropKey(const DrawItem& gradient, const DrawItem* picture, int width, int height) {
+    BackdropKey k;
+    const Material& m = *gradient.material;
+    k.color = tinted(m.color(), gradient.tint);
+    k.color0 = m.getColor("_Color0");
+    k.color1 = m.getColor("_Color1");
+    k.uvRect = gradient.uvRect;
+    if (picture != nullptr) {
+      k.picture = picture->material->mainTexture;
+      k.layered = true;
+      k.layerColor = tinted(picture->material->color(), picture->tint);
+      k.layerUvRect = picture->uvRect;
+    }
+    k.width = width;
+    k.height = height;
+    return k;
+  }
+
+  /// Makes the backdrop picture `width` x `height`; false when the driver refuses it.
+  bool ensureBackdropCache(int width, int height) {
+    BackdropCache& b = backdropCache;
+    if (b.fbo != 0 && b.key.width == width && b.key.height == height) {
+      return true;
+    }
+    releaseBackdropCache();
+    glGenTextures(1, &b.tex);
+    glBindTexture(GL_TEXTURE_2D, b.tex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glGenFramebuffers(1, &b.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, b.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, b.tex, 0);
+    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (!ok) {
+      releaseBackdropCache();
+    }
+    return ok;
+  }
+
+  void releaseBackdropCache() {
+    glDeleteFramebuffers(1, &backdropCache.fbo);
+    glDeleteTextures(1, &backdropCache.tex);
+    backdropCache = BackdropCache{};
+  }
+
+  /// Whether `item` is a full-view textured picture that can be blended over the gradient
+  /// before it in the same pass.
+  static bool isPictureLayer(const DrawItem& item) {
+    const Material& m = *item.material;
+    return item.fullScreen && item.mesh && m.shader == Shader::Unlit && m.blend == BlendMode::Alpha &&
+           m.mainTexture && m.mainTexture->valid();
+  }
+
+  /// The state of a draw over the whole view: no blending, no depth, no culling.
+  void fullViewState() {
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthMask(GL_FALSE);
+    state = StateCache{};
+  }
+
+  /// One draw of the backdrop `k` over `quad`, into the bound framebuffer.
+  void drawBackdrop(const BackdropKey& k, const MeshPtr& quad) {
+    fullViewState();
+    glUseProgram(backdrop.id);
+    glUniform4f(backdrop.color, k.color.r, k.color.g, k.color.b, k.color.a);
+    glUniform4f(backdrop.color0, k.color0.r, k.color0.g, k.color0.b, k.color0.a);
+    glUniform4f(backdrop.color1, k.color1.r, k.color1.g, k.color1.b, k.color1.a);
+    glUniform4f(backdrop.uvRect, k.uvRect.x, k.uvRect.y, k.uvRect.z, k.uvRect.w);
+    glUniform1i(backdrop.layered, k.layered ? 1 : 0);
+    if (k.layered) {
+      glUniform4f(backdrop.layerColor, k.layerColor.r, k.layerColor.g, k.layerColor.b, k.layerColor.a);
+      glUniform4f(backdrop.layerUvRect, k.layerUvRect.x, k.layerUvRect.y, k.layerUvRect.z, k.layerUvRect.w);
+      glBindTexture(GL_TEXTURE_2D, texture(k.picture.lock()));
+    }
+    drawMesh(quad);
+  }
+
+  /// The leading full-view items, which cover the whole view: a gradient with the picture after
+  /// it goes out as one draw, anything else one draw each. Drawing straight into the window
+  /// (`into` 0, `width` x `height`), a backdrop that is only that draw and has stayed the same
+  /// for a few frames is painted into a picture once and copied while it stays so. Answers the
+  /// first item after them.
+  std::size_t backdropPass(const DrawList& list, GLuint into, int width, int height) {
+    std::size_t i = 0;
+    while (i < list.items.size() && list.items[i].fullScreen) {
+      const DrawItem& item = list.items[i];
+      if (!item.mesh || item.material->shader != Shader::Gradient) {
+        drawItem(item, i);
+        ++i;
+        continue;
+      }
+      const DrawItem* picture =
+          i + 1 < list.items.size() && isPictureLayer(list.items[i + 1]) ? &list.items[i + 1] : nullptr;
+      const std::size_t next = i + (picture != nullptr ? 2 : 1);
+      // Only a backdrop that is the whole of the full-view items, drawn straight into the window,
+      // is kept as a picture.
+      const bool keepable =
+          i == 0 && into == 0 && (next == list.items.size() || !list.items[next].fullScreen);
+      BackdropKey key = backdropKey(item, picture, width, height);
+      BackdropCache& c = backdropCache;
+      if (keepable && c.last == key) {
+        ++c.sameFrames;
+      } else {
+        c.last = keepable ? key : BackdropKey{};
+        c.sameFrames = 0;
+      }
+      const bool cached = keepable && c.valid && c.key == key;
+      if (cached || (keepable && c.sameFrames >= kSameFramesToCache && ensureBackdropCache(width, height))) {
+        if (!cached) {
+          glBindFramebuffer(GL_FRAMEBUFFER, c.fbo);
+          drawBackdrop(key, item.mesh);
+          c.key = std::move(key);
+          c.valid = true;
+        }
+        // Drawn, not blitted: the driver's own blit compiles a shader of its own at the first
+        // frame (tens of milliseconds on a software renderer) that is never kept between runs.
+        glBindFramebuffer(GL_FRAMEBUFFER, into);
+        fullViewState();
+        glUseProgram(copy.id);
+        glUniform1i(copy.tex, 0);
+        glBindTexture(GL_TEXTURE_2D, c.tex);
+        drawMesh(item.mesh);
+      } else {
+        drawBackdrop(key, item.mesh);
+      }
+      i = next;
+    }
+    return i;
+  }
+
+  void scenePass(const DrawList& list, GLuint into, int width, int height) {
+    frameList = &list;
+    frameViewProj = list.projection * list.view;
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, list.shadows ? shadowTex : 0);
+    glActiveTexture(GL_TEXTURE0);
+
+    state = StateCache{};
+    perPixel = list.perPixelLighting;
+    for (std::size_t index = backdropPass(list, into, width, height); index < list.items.size(); ++index) {
+      drawItem(list.items[index], index);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthMask(GL_TRUE);
+  }
+
+  /// What the draws so far left set, so each draw changes only what differs (-1: unknown).
+  struct StateCache {
+    const Program* program = nullptr;
+    int blend = -1, cull = -1, depthTest = -1, depthWrite = -1, offset = -1;
+  };
+  StateCache state;
+  bool perPixel = true;
+
+  static void setFlag(int& cached, bool on, GLenum cap) {
+    if (cached != static_cast<int>(on)) {
+      cached = static_cast<int>(on);
+      on ? glEnable(cap) : glDisable(cap);
+    }
+  }
+
+  void drawItem(const DrawItem& item, std::size_t index) {
+    const Material& mat = *item.material;
+    if (!item.mesh) {
+      return;
+    }
+    const bool textured = mat.mainTexture && mat.mainTexture->valid();
+    Program& p = mat.shader == Shader::Lit ? (perPixel ? lit : (textured ? vertexLit : plainVertexLit))
+                                           : (mat.shader == Shader::Gradient ? gradient : unlit);
+    if (!bind(p)) {
+      return;
+    }
+    const int blend = static_cast<int>(mat.blend);
+    if (blend != state.blend) {
+      state.blend = blend;
+      if (mat.blend == BlendMode::Opaque) {
+        glDisable(GL_BLEND);
+      } else {
+        glEnable(GL_BLEND);
+        if (mat.blend == BlendMode::Additive) {
+          glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        } else {
+          glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        }
+      }
+    }
+    // Full-view items are drawn first, over every pixel: they need no depth test.
+    setFlag(state.cull, mat.cullBackFaces && !item.fullScreen, GL_CULL_FACE);
+    setFlag(state.depthTest, mat.depthTest && !item.fullScreen, GL_DEPTH_TEST);
+    setFlag(state.offset, mat.depthOffset, GL_POLYGON_OFFSET_FILL);
+    const int write = static_cast<int>(mat.depthWrite && !item.fullScreen);
+    if (write != state.depthWrite) {
+      state.depthWrite = write;
+      glDepthMask(write != 0 ? GL_TRUE : GL_FALSE);
+    }
+
+    const Color c = mat.color();
+    glUniform4f(p.color, c.r * item.tint.r, c.g * item.tint.g, c.b * item.tint.b, c.a * item.tint.a);
+    glUniform4f(p.uvRect, item.uvRect.x, item.uvRect.y, item.uvRect.z, item.uvRect.w);
+    glUniform1i(p.fullScreen, item.fullScreen ? 1 : 0);
+    glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(item.model));
+    if (isLit(p)) {
+      const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(item.model)));
+      glUniformMatrix3fv(p.normalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
+      glUniform1f(p.gloss, mat.getFloat("_Glossiness", 0.5f));
+      glUniform1i(p.flags, (item.receiveShadows ? 1 : 0) | (item.lightProbes ? 2 : 0) | (item.reflectionProbes ? 4 : 0));
+    } else if (&p == &gradient) {
+      const Color c0 = mat.getColor("_Color0");
+      const Color c1 = mat.getColor("_Color1");
+      glUniform4f(p.color0, c0.r, c0.g, c0.b, c0.a);
+      glUniform4f(p.color1, c1.r, c1.g, c1.b, c1.a);
+    }
+    glUniform1i(p.textured, textured ? 1 : 0);
+    if (textured) {
+      glBindTexture(GL_TEXTURE_2D, texture(mat.mainTexture));
+    }
+
+    if (item.dynamic) {
+      drawStream(itemRanges[index]);
+    } else {
+      drawMesh(item.mesh);
+    }
+  }
+
+  /// The interface: quads in screen pixels over everything, with blending.
+  void overlayPass(const DrawList& list) {
+    if (overlayBatches.empty()) {
+      return;
+    }
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(unlit.id);
+    // Pixels from the top left to clip space.
+    const auto w = static_cast<float>(list.width);
+    const auto h = static_cast<float>(list.height);
+    const Mat4 toClip{2.0f / w, 0.0f, 0.0f, 0.0f, 0.0f, -2.0f / h, 0.0f, 0.0f,
+                      0.0f,     0.0f, 1.0f, 0.0f, -1.0f, 1.0f,     0.0f, 1.0f};
+    glUniformMatrix4fv(unlit.viewProj, 1, GL_FALSE, glm::value_ptr(toClip));
+    const Mat4 identity{1.0f};
+    glUniformMatrix4fv(unlit.model, 1, GL_FALSE, glm::value_ptr(identity));
+    glUniform4f(unlit.uvRect, 0.0f, 0.0f, 1.0f, 1.0f);
+    glUniform1i(unlit.fullScreen, 0);
+    glUniform4f(unlit.color, 1.0f, 1.0f, 1.0f, 1.0f);
+    for (const OverlayBatch& b : overlayBatches) {
+      glUniform1i(unlit.textured, b.texture != white ? 1 : 0);
+      glBindTexture(GL_TEXTURE_2D, b.texture);
+      drawStream(b.range);
+    }
+  }
+
+  void draw(const DrawList& list) {
+    if ((++frames % 120) == 0) {
+      collect();
+    }
+    prepareStream(list);
+    if (list.shadows) {
+      shadowPass(list);
+    }
+    // The scene goes into an offscreen target when it is smoothed or drawn at a lower
+    // resolution, then onto the window; the interface is drawn on the window at full size.
+    const int w = list.width;
+    const int h = list.height;
+    const float scale = std::clamp(list.renderScale, 0.25f, 1.0f);
+    const int sw = std::max(1, static_cast<int>(static_cast<float>(w) * scale + 0.5f));
+    const int sh = std::max(1, static_cast<int>(static_cast<float>(h) * scale + 0.5f));
+    const int samples = std::min(std::max(list.msaaSamples, 1), static_cast<int>(maxSamples));
+    bool offscreen = samples > 1 || sw != w || sh != h;
+    if (offscreen && !ensure(sceneTarget, sw, sh, samples, true)) {
+      if (!warnedTarget) {
+        std::fprintf(stderr, "tumbleorb: render: an offscreen %dx%d target of %d samples is refused; drawing without\n",
+                     sw, sh, samples);
+        warnedTarget = true;
+      }
+      maxSamples = 1;
+      offscreen = false;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, offscreen ? sceneTarget.fbo : 0);
+    glViewport(0, 0, offscreen ? sw : w, offscreen ? sh : h);
+    glDepthMask(GL_TRUE);
+    glClearColor(list.clearColor.r, list.clearColor.g, list.clearColor.b, 1.0f);
+    // An opaque full-view backdrop first paints every pixel anyway.
+    const bool painted = list.hasCamera && !list.items.empty() && list.items.front().fullScreen &&
+                         list.items.front().mesh && list.items.front().material->blend == BlendMode::Opaque;
+    glClear(painted ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDepthFunc(GL_LEQUAL);
+    glPolygonOffset(-1.0f, -2.0f);
+    if (list.hasCamera) {
+      scenePass(list, offscreen ? sceneTarget.fbo : 0, offscreen ? sw : w, offscreen ? sh : h);
+    }
+    if (offscreen) {
+      GLuint source = sceneTarget.fbo;
+      const bool scaled = sw != w || sh != h;
+      if (sceneTarget.samples > 1 && scaled && ensure(resolveTarget, sw, sh, 1, false)) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneTarget.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveTarget.fbo);
+        glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        source = resolveTarget.fbo;
+      }
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+      glBlitFramebuffer(0, 0, sw, sh, 0, 0, w, h, GL_COLOR_BUFFER_BIT, scaled ? GL_LINEAR : GL_NEAREST);
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      glViewport(0, 0, w, h);
+    }
+    overlayPass(list);
+    glBindVertexArray(0);
+  }
+};
+
+GlRenderBackend::GlRenderBackend() : m_impl(std::make_unique<Impl>()) {}
+
+GlRenderBackend::~GlRenderBackend() = default;
+
+std::unique_ptr<GlRenderBackend> GlRenderBackend::create(std::string& error) {
+  std::unique_ptr<GlRenderBackend> b(new GlRenderBackend());
+  Impl& m = *b->m_impl;
+  struct Source {
+    Program* program;
+    std::string vs;
+    std::string fs;
+  };
+  for (Source& s : std::array<Source, 8>{Source{&m.lit, litVertexSource(kLitVertexBody), litFragmentSource(kLitBody)},
+                                          Source{&m.vertexLit, litVertexSource(kVertexLitBody), kVertexColorShader},
+                                          Source{&m.plainVertexLit, litVertexSource(kVertexLitBody), kPlainVertexColorShader},
+                                          Source{&m.unlit, vertexSource(kVertexBody), kUnlitShader},
+                                          Source{&m.gradient, vertexSource(kVertexBody), kGradientShader},
+                                          Source{&m.backdrop, kBackdropVertexShader, kBackdropShader},
+                                          Source{&m.copy, kCopyVertexShader, kCopyShader},
+                                          Source{&m.depth, kDepthVertexShader, kDepthFragmentShader}}) {
+    s.program->vertexSource = std::move(s.vs);
+    s.program->fragmentSource = std::move(s.fs);
+  }
+  // What every frame draws at every level is built now, so a driver that cannot build it is
+  // refused here; the rest on first use.
+  for (Program* p : {&m.plainVertexLit, &m.unlit, &m.backdrop, &m.copy}) {
+    p->id = link(p->vertexSource.c_str(), p->fragmentSource.c_str(), error);
+    if (p->id == 0) {
+      return nullptr;
+    }
+    p->locate();
+  }
+  glGetIntegerv(GL_MAX_SAMPLES, &m.maxSamples);
+  const std::uint8_t whitePixel[4] = {255, 255, 255, 255};
+  glGenTextures(1, &m.white);
+  glBindTexture(GL_TEXTURE_2D, m.white);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, whitePixel);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glGenVertexArrays(1, &m.streamVao);
+  glBindVertexArray(m.streamVao);
+  glGenBuffers(1, &m.streamVbo);
+  glBindBuffer(GL_ARRAY_BUFFER, m.streamVbo);
+  glGenBuffers(1, &m.streamIbo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.streamIbo);
+  vertexLayout();
+  glBindVertexArray(0);
+  return b;
+}
+
+void GlRenderBackend::draw(const DrawList& list) { m_impl->draw(list); }
+
+std::string GlRenderBackend::describe() const {
+  const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  return std::string("OpenGL ") + (version ? version : "?") + " on " + (renderer ? renderer : "?");
+}
+
+bool GlRenderBackend::isSoftware() const {
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string r = renderer != nullptr ? renderer : "";
+  return r.find("llvmpipe") != std::string::npos || r.find("softpipe") != std::string::npos ||
+         r.find("Software") != std::string::npos;
+}
+
+std::size_t GlRenderBackend::cachedMeshes() const { return m_impl->meshes.size(); }
+std::size_t GlRenderBackend::cachedTextures() const { return m_impl->textures.size(); }
+
+}  // namespace engine

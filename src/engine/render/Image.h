@@ -1,0 +1,24 @@
+// An interface image: a sprite (or a plain rectangle) tinted by a colour, partly shown by a fill.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/render/Sprite.h"
+
+namespace engine {
+
+class Image : public ComponentOf<Image> {
+ public:
+  /// Tint, alpha included; a plain rectangle of this colour when there is no sprite.
+  Color color = Color::white();
+  /// nullptr shows a plain rectangle.
+  SpritePtr sprite;
+  /// How a fill below 1 cuts the image: from the left, from the bottom, or clockwise from the top
+  /// around the centre (rings and dials).
+  enum class FillMethod { Horizontal, Vertical, Radial360 };
+  /// The shown part, 0 (nothing) to 1 (all).
+  float fillAmount = 1.0f;
+  FillMethod fillMethod = FillMethod::Horizontal;
+};
+
+}  // namespace engine

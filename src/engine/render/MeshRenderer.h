@@ -1,0 +1,44 @@
+// Draws a triangle mesh with the object's transform and the renderer's material, picking a less
+// detailed mesh by distance when the author gave some.
+#pragma once
+
+#include "engine/core/Mesh.h"
+#include "engine/render/Renderer.h"
+
+#include <vector>
+
+namespace engine {
+
+class MeshRenderer : public ComponentOf<MeshRenderer, Renderer> {
+ public:
+  /// A coarser mesh used from `minDistance` (world units from the camera) on.
+  struct Lod {
+    float minDistance = 0.0f;
+    MeshPtr mesh;
+  };
+
+  MeshRenderer() = default;
+  explicit MeshRenderer(MeshPtr m, MaterialPtr mat = nullptr) : mesh(std::move(m)) {
+    setSharedMaterial(std::move(mat));
+  }
+
+  /// The full-detail mesh (shared; never changed in place).
+  MeshPtr mesh;
+  /// Coarser meshes by rising minDistance; empty when the mesh has one detail level.
+  std::vector<Lod> lods;
+
+  /// The mesh to draw at `distance` world units from the camera; `bias` > 1 picks coarser ones
+  /// sooner (lower quality levels).
+  const MeshPtr& meshAt(float distance, float bias = 1.0f) const {
+    const float d = distance * bias;
+    const MeshPtr* pick = &mesh;
+    for (const Lod& l : lods) {
+      if (d >= l.minDistance && l.mesh) {
+        pick = &l.mesh;
+      }
+    }
+    return *pick;
+  }
+};
+
+}  // namespace engine

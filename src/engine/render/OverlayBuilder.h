@@ -1,0 +1,35 @@
+// Turns the interface into overlay quads: every active interface element with an image or a text
+// label, in hierarchy order (a later sibling is drawn on top), at its rectangle on the screen.
+#pragma once
+
+#include "engine/render/DrawList.h"
+
+#include <vector>
+
+namespace engine {
+
+class FontAtlas;
+class Image;
+class Scene;
+class SceneObject;
+class Text;
+
+class OverlayBuilder {
+ public:
+  /// Screen height at which Text::fontSize is given, pixels.
+  static constexpr float kReferenceHeight = 960.0f;
+
+  /// Appends the interface of `scene` for a width x height screen; text needs `font`.
+  static void build(Scene& scene, int width, int height, const FontAtlas* font, std::vector<OverlayQuad>& out);
+  /// Whether the scene shows any text label (so the font is worth loading).
+  static bool hasText(Scene& scene);
+
+  static void addImage(const Image& image, const Vec2& min, const Vec2& max, std::vector<OverlayQuad>& out);
+  static void addText(const Text& text, const Vec2& min, const Vec2& max, float screenHeight, const FontAtlas& font,
+                      std::vector<OverlayQuad>& out);
+
+ private:
+  static void visit(const SceneObject& o, const Vec2& screen, const FontAtlas* font, std::vector<OverlayQuad>& out);
+};
+
+}  // namespace engine

@@ -1,0 +1,440 @@
+// Gathering, culling and sorting the frame's surfaces.
+#include "engine/render/RenderSystem.h"
+
+#include "engine/render/Camera.h"
+#include "engine/core/Engine.h"
+#include "engine/render/FontAtlas.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshFactory.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/OverlayBuilder.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TrailRenderer.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
+
+namespace engine {
+
+namespace {
+
+/// The six planes of a view-projection's frustum, each (normal, distance) with the inside positive.
+std::array<Vec4, 6> frustumPlanes(const Mat4& vp) {
+  const Mat4 m = glm::transpose(vp);
+  std::array<Vec4, 6> p{m[3] + m[0], m[3] - m[0], m[3] + m[1], m[3] - m[1], m[3] + m[2], m[3] - m[2]};
+  for (Vec4& plane : p) {
+    plane /= glm::length(Vec3{plane});
+  }
+  return p;
+}
+
+bool sphereVisible(const std::array<Vec4, 6>& planes, const Vec3& c, float r) {
+  return std::all_of(planes.begin(), planes.end(), [&](const Vec4& p) { return glm::dot(Vec3{p}, c) + p.w >= -r; });
+}
+
+float maxScale(const Mat4& m) {
+  return std::max({glm::length(Vec3{m[0]}), glm::length(Vec3{m[1]}), glm::length(Vec3{m[2]})});
+}
+
+Color scaled(const Color& c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+
+std::shared_ptr<const Material> defaultMaterial(Shader shader, BlendMode blend) {
+  static const auto lit = std::make_shared<const Material>("Default", Shader::Lit, BlendMode::Opaque);
+  static const auto unlit = std::make_shared<const Material>("Default Sprite", Shader::Unlit, BlendMode::Alpha);
+  return shader == Shader::Lit && blend == BlendMode::Opaque ? lit : unlit;
+}
+
+/// What `r` draws with: its material, or the default one of its kind.
+std::shared_ptr<const Material> materialOf(const Renderer& r, Shader shader, BlendMode blend) {
+  const MaterialPtr& m = r.sharedMaterial();
+  return m ? std::shared_ptr<const Material>(m) : defaultMaterial(shader, blend);
+}
+
+}  // namespace
+
+RenderSystem::RenderSystem(std::unique_ptr<RenderBackend> backend)
+    : m_backend(std::move(backend)), m_quad(share(MeshFactory::quadXY("quad"))) {}
+
+RenderSystem::~RenderSystem() = default;
+
+void RenderSystem::setFont(std::unique_ptr<FontAtlas> font) {
+  if (font) {
+    m_font = std::move(font);
+    m_fontTried = true;
+  }
+}
+
+Camera* RenderSystem::mainCamera(Scene& scene) {
+  Camera* best = nullptr;
+  scene.forEachActive([&](Component& c) {
+    if (auto* cam = dynamic_cast<Camera*>(&c); cam != nullptr && (best == nullptr || cam->depth > best->depth)) {
+      best = cam;
+    }
+  });
+  return best;
+}
+
+const RenderSystem::Bounds& RenderSystem::boundsOf(const MeshPtr& mesh) {
+  auto it = m_bounds.find(mesh.get());
+  if (it != m_bounds.end() && it->second.mesh.lock() == mesh) {
+    return it->second;
+  }
+  if (m_bounds.size() > 4096) {
+    std::erase_if(m_bounds, [](const auto& kv) { return kv.second.mesh.expired(); });
+  }
+  Bounds b;
+  b.mesh = mesh;
+  if (!mesh->positions.empty()) {
+    Vec3 lo = mesh->positions.front();
+    Vec3 hi = lo;
+    for (const Vec3& p : mesh->positions) {
+      lo = glm::min(lo, p);
+      hi = glm::max(hi, p);
+    }
+    b.centre = (lo + hi) * 0.5f;
+    for (const Vec3& p : mesh->positions) {
+      b.radius = std::max(b.radius, glm::length(p - b.centre));
+    }
+  }
+  return m_bounds[mesh.get()] = b;
+}
+
+const MeshPtr& RenderSystem::sheetOf(const MeshPtr& mesh, int axis, bool positive) {
+  boundsOf(mesh);
+  MeshPtr& slot = m_bounds[mesh.get()].sheets[static_cast<std::size_t>(axis * 2 + (positive ? 1 : 0))];
+  if (slot) {
+    return slot;
+  }
+  auto sheet = std::make_shared<Mesh>();
+  sheet->name = mesh->name + " (flat)";
+  sheet->positions = mesh->positions;
+  sheet->normals = mesh->normals;
+  sheet->uvs = mesh->uvs;
+  sheet->colors = mesh->colors;
+  const auto k = static_cast<glm::length_t>(axis);
+  for (std::size_t t = 0; t + 2 < mesh->indices.size(); t += 3) {
+    const Vec3& a = mesh->positions[mesh->indices[t]];
+    const Vec3 n = glm::cross(mesh->positions[mesh->indices[t + 1]] - a, mesh->positions[mesh->indices[t + 2]] - a);
+    const float along = positive ? n[k] : -n[k];
+    if (along > 0.3f * glm::length(n)) {
+      sheet->indices.insert(sheet->indices.end(), {mesh->indices[t], mesh->indices[t + 1], mesh->indices[t + 2]});
+    }
+  }
+  slot = std::move(sheet);
+  return slot;
+}
+
+void RenderSystem::render(Engine& engine) {
+  const Graphics& g = engine.graphics();
+  DrawList list = build(engine.scene(), g, g.screenWidth(), g.screenHeight());
+  if (m_backend) {
+    m_backend->draw(list);
+  }
+}
+
+DrawList RenderSystem::build(Scene& scene, const Graphics& graphics, int width, int height) {
+  DrawList list;
+  list.width = std::max(width, 1);
+  list.height = std::max(height, 1);
+  const QualityLevel& quality = graphics.quality();
+  list.msaaSamples = quality.msaaSamples;
+  list.renderScale = quality.renderScale;
+  list.perPixelLighting = quality.perPixelLighting;
+  m_stats = {};
+
+  Camera* camera = mainCamera(scene);
+  const float aspect = static_cast<float>(list.width) / static_cast<float>(list.height);
+  if (camera != nullptr) {
+    list.hasCamera = true;
+    list.view = camera->viewMatrix();
+    list.projection = camera->projectionMatrix(aspect);
+    list.cameraPosition = camera->object().position();
+    list.clearColor = camera->backgroundColor;
+    list.fogColor = camera->backgroundColor;
+    list.fogStart = camera->fogStart;
+    list.fogEnd = camera->fogEnd;
+  }
+  const Mat4 invView = glm::inverse(list.view);
+  const Vec3 camRight = glm::normalize(Vec3{invView[0]});
+  const Vec3 camUp = glm::normalize(Vec3{invView[1]});
+  const Vec3 camForward = -glm::normalize(Vec3{invView[2]});
+  const auto planes = frustumPlanes(list.projection * list.view);
+
+  // Lights first: they decide whether there are shadows.
+  const Light* shadowLight = nullptr;
+  bool ambientSet = false;
+  scene.forEachActive([&](Component& c) {
+    auto* light = dynamic_cast<Light*>(&c);
+    if (light == nullptr) {
+      return;
+    }
+    if (light->type == Light::Type::Ambient) {
+      if (!ambientSet) {
+        list.ambientSky = scaled(light->color, light->intensity);
+        list.ambientGround = scaled(light->groundColor, light->intensity);
+        ambientSet = true;
+      }
+    } else if (list.lights.size() < 2) {
+      list.lights.push_back({light->direction(), scaled(light->color, light->intensity)});
+      if (light->castsShadows && shadowLight == nullptr) {
+        shadowLight = light;
+      }
+    }
+  });
+  if (list.lights.empty()) {
+    list.lights.push_back({glm::normalize(Vec3{-0.3f, -1.0f, -0.5f}), Color::white()});
+  }
+  list.shadows = quality.shadows && shadowLight != nullptr && camera != nullptr;
+  if (list.shadows) {
+    // A square the light sees, centred a little in front of the camera where the play happens.
+    const Vec3 dir = shadowLight->direction();
+    const Vec3 centre = list.cameraPosition + camForward * shadowLight->shadowCentreDistance;
+    const Vec3 up = std::abs(dir.y) > 0.95f ? Vec3{0.0f, 0.0f, -1.0f} : Vec3{0.0f, 1.0f, 0.0f};
+    const float e = shadowLight->shadowHalfExtent;
+    const Mat4 lightView = glm::lookAt(centre - dir * (4.0f * e), centre, up);
+    list.shadowViewProjection = glm::ortho(-e, e, -e, e, 0.0f, 8.0f * e) * lightView;
+  }
+
+  std::vector<DrawItem> opaque;
+  std::vector<DrawItem> blended;
+  std::vector<DrawItem> backdrops;
+  std::vector<DrawItem> behind;
+  auto place = [&](DrawItem&& item) {
+    const int q = item.material->renderQueue;
+    if (item.fullScreen) {
+      behind.push_back(std::move(item));
+    } else if (q < Material::kQueueGeometry) {
+      backdrops.push_back(std::move(item));
+    } else if (item.material->blend == BlendMode::Opaque && q < Material::kQueueTransparent) {
+      opaque.push_back(std::move(item));
+    } else {
+      blended.push_back(std::move(item));
+    }
+  };
+
+  scene.forEachActive([&](Component& c) {
+    if (auto* mr = dynamic_cast<MeshRenderer*>(&c)) {
+      if (!mr->mesh || (mr->isDetail && !quality.details)) {
+        return;
+      }
+      const Mat4 model = mr->object().localToWorld();
+      const Bounds& b = boundsOf(mr->mesh);
+      const Vec3 centre = Vec3{model * Vec4{b.centre, 1.0f}};
+      if (camera != nullptr && !sphereVisible(planes, centre, b.radius * maxScale(model))) {
+        ++m_stats.culled;
+        return;
+      }
+      DrawItem item;
+      item.distance = glm::length(centre - list.cameraPosition);
+      item.mesh = mr->meshAt(item.distance, quality.lodBias);
+      // A mesh squashed flat (a cast shadow, a decal sheet): only the faces towards the camera.
+      const float sx = glm::length(Vec3{model[0]});
+      const float sy = glm::length(Vec3{model[1]});
+      const float sz = glm::length(Vec3{model[2]});
+      const float largest = std::max({sx, sy, sz});
+      const int flat = sy < 0.02f * largest ? 1 : (sx < 0.02f * largest ? 0 : (sz < 0.02f * largest ? 2 : -1));
+      if (flat >= 0 && item.mesh) {
+        const Vec3 axisWorld = glm::transpose(glm::inverse(glm::mat3(model)))[flat];
+        const bool towardsCamera = glm::dot(list.cameraPosition - centre, axisWorld) >= 0.0f;
+        item.mesh = sheetOf(item.mesh, flat, towardsCamera);
+      }
+      item.material = materialOf(*mr, Shader::Lit, BlendMode::Opaque);
+      item.model = model;
+      item.castShadows = mr->castShadows;
+      item.receiveShadows = mr->receiveShadows;
+      item.lightProbes = mr->useLightProbes;
+      item.reflectionProbes = mr->useReflectionProbes;
+      item.sortingOrder = mr->sortingOrder;
+      place(std::move(item));
+    } else if (auto* sr = dynamic_cast<SpriteRenderer*>(&c)) {
+      DrawItem item;
+      item.mesh = m_quad;
+      item.material = materialOf(*sr, Shader::Unlit, BlendMode::Alpha);
+      item.tint = sr->color;
+      item.fullScreen = sr->fullScreen;
+      item.sortingOrder = sr->sortingOrder;
+      item.castShadows = false;
+      if (sr->sprite && sr->sprite->texture && sr->sprite->texture->width > 0 && sr->sprite->texture->height > 0) {
+        const Sprite& s = *sr->sprite;
+        const auto tw = static_cast<float>(s.texture->width);
+        const auto th = static_cast<float>(s.texture->height);
+        const Vec4 r = (s.rect.z > 0.0f && s.rect.w > 0.0f) ? s.rect : Vec4{0.0f, 0.0f, tw, th};
+        item.uvRect = {r.x / tw, r.y / th, r.z / tw, r.w / th};
+      }
+      if (sr->flipX) {
+        item.uvRect.x += item.uvRect.z;
+        item.uvRect.z = -item.uvRect.z;
+      }
+      if (sr->flipY) {
+        item.uvRect.y += item.uvRect.w;
+        item.uvRect.w = -item.uvRect.w;
+      }
+      if (!item.fullScreen) {
+        const Vec2 size = sr->drawnSize();
+        const Vec2 pivot = sr->sprite ? sr->sprite->pivot : Vec2{0.5f, 0.5f};
+        item.model = sr->object().localToWorld() *
+                     glm::translate(Mat4{1.0f}, Vec3{(0.5f - pivot.x) * size.x, (0.5f - pivot.y) * size.y, 0.0f}) *
+                     glm::scale(Mat4{1.0f}, Vec3{size.x, size.y, 1.0f});
+        const Vec3 centre = Vec3{item.model * Vec4{0.0f, 0.0f, 0.0f, 1.0f}};
+        if (camera != nullptr && !sphereVisible(planes, centre, 0.75f * maxScale(item.model))) {
+          ++m_stats.culled;
+          return;
+        }
+        item.distance = glm::length(centre - list.cameraPosition);
+      }
+      place(std::move(item));
+    } else if (auto* ps = dynamic_cast<ParticleSystem*>(&c)) {
+      if (!ps->particles().empty()) {
+        place(particleItem(*ps, camRight, camUp, list.cameraPosition));
+      }
+    } else if (auto* tr = dynamic_cast<TrailRenderer*>(&c)) {
+      if (auto item = trailItem(*tr, list.cameraPosition)) {
+        place(std::move(*item));
+      }
+    }
+  });
+
+  auto byQueue = [](const DrawItem& a, const DrawItem& b) { return a.material->renderQueue < b.material->renderQueue; };
+  const auto byQueueThenOrder = [](const DrawItem& a, const DrawItem& b) {
+    return a.material->renderQueue != b.material->renderQueue ? a.material->renderQueue < b.material->renderQueue
+                                                              : a.sortingOrder < b.sortingOrder;
+  };
+  std::stable_sort(backdrops.begin(), backdrops.end(), byQueueThenOrder);
+  // Full-view backdrops go first: each covers every pixel once with no depth test, which costs
+  // less than testing them against the solid surfaces (a software renderer pays for every pixel
+  // tested, shaded or not), and the backend may draw a picture over a gradient in one pass.
+  std::stable_sort(behind.begin(), behind.end(), byQueueThenOrder);
+  // The far end of the view fades into the backdrop's lower colour.
+  for (const DrawItem& b : behind) {
+    if (b.material->shader == Shader::Gradient) {
+      list.fogColor = b.material->getColor("_Color1");
+      break;
+    }
+  }
+  // Opaque: by queue, then by material so state changes are few, then front to back.
+  std::stable_sort(opaque.begin(), opaque.end(), [&](const DrawItem& a, const DrawItem& b) {
+    if (a.material->renderQueue != b.material->renderQueue) {
+      return byQueue(a, b);
+    }
+    return a.distance < b.distance;
+  });
+  std::stable_sort(blended.begin(), blended.end(), [](const DrawItem& a, const DrawItem& b) {
+    if (a.material->renderQueue != b.material->renderQueue) {
+      return a.material->renderQueue < b.material->renderQueue;
+    }
+    if (a.sortingOrder != b.sortingOrder) {
+      return a.sortingOrder < b.sortingOrder;
+    }
+    return a.distance > b.distance;
+  });
+  list.items.reserve(backdrops.size() + opaque.size() + behind.size() + blended.size());
+  for (auto* group : {&behind, &backdrops, &opaque, &blended}) {
+    for (DrawItem& i : *group) {
+      list.items.push_back(std::move(i));
+    }
+  }
+  // The interface over everything; the font is read the first time a label shows.
+  if (!m_fontTried && OverlayBuilder::hasText(scene)) {
+    m_fontTried = true;
+    std::string error;
+    m_font = FontAtlas::load(FontAtlas::defaultFontFile(), error);
+    if (!m_font) {
+      scene.engine().log().error("render: {}; text labels stay blank", error);
+    }
+  }
+  OverlayBuilder::build(scene, list.width, list.height, m_font.get(), list.overlay);
+
+  m_stats.items = list.items.size();
+  m_stats.triangles = list.triangleCount();
+  return list;
+}
+
+DrawItem RenderSystem::particleItem(ParticleSystem& ps, const Vec3& right, const Vec3& up, const Vec3& cameraPos) {
+  auto mesh = std::make_shared<Mesh>();
+  mesh->name = "particles";
+  const bool world = ps.simulationSpace == ParticleSystem::Space::World;
+  const Mat4 toWorld = world ? Mat4{1.0f} : ps.object().localToWorld();
+  const float sizeScale = world ? 1.0f : maxScale(toWorld);
+  const auto& particles = ps.particles();
+  mesh->positions.reserve(particles.size() * 4);
+  mesh->uvs.reserve(particles.size() * 4);
+  mesh->colors.reserve(particles.size() * 4);
+  mesh->indices.reserve(particles.size() * 6);
+  Vec3 sum{0.0f};
+  for (const auto& p : particles) {
+    const float t = std::clamp(p.progress(), 0.0f, 1.0f);
+    const float half = 0.5f * p.size * sizeScale * (1.0f + (ps.endSize - 1.0f) * t);
+    Color col = p.color;
+    col.a *= 1.0f + (ps.endAlpha - 1.0f) * t;
+    const Vec3 c = Vec3{toWorld * Vec4{p.position, 1.0f}};
+    sum += c;
+    const float cs = std::cos(p.rotation);
+    const float sn = std::sin(p.rotation);
+    const Vec3 r = (right * cs + up * sn) * half;
+    const Vec3 u = (up * cs - right * sn) * half;
+    const auto base = static_cast<std::uint32_t>(mesh->positions.size());
+    mesh->positions.insert(mesh->positions.end(), {c - r - u, c + r - u, c + r + u, c - r + u});
+    mesh->uvs.insert(mesh->uvs.end(), {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}});
+    mesh->colors.insert(mesh->colors.end(), {col, col, col, col});
+    mesh->indices.insert(mesh->indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  }
+  DrawItem item;
+  item.mesh = mesh;
+  item.dynamic = true;
+  item.material = materialOf(ps, Shader::Unlit, BlendMode::Alpha);
+  item.sortingOrder = ps.sortingOrder;
+  if (!particles.empty()) {
+    item.distance = glm::length(sum / static_cast<float>(particles.size()) - cameraPos);
+  }
+  return item;
+}
+
+std::optional<DrawItem> RenderSystem::trailItem(TrailRenderer& trail, const Vec3& cameraPos) {
+  // The recorded points, oldest first, then the object itself as the head.
+  std::vector<Vec3> pts;
+  pts.reserve(trail.points().size() + 1);
+  for (const auto& p : trail.points()) {
+    pts.push_back(p.position);
+  }
+  const Vec3 head = trail.object().position();
+  if (pts.empty() || glm::length(head - pts.back()) > 1e-4f) {
+    pts.push_back(head);
+  }
+  if (pts.size() < 2) {
+    return std::nullopt;
+  }
+  auto mesh = std::make_shared<Mesh>();
+  mesh->name = "trail";
+  const std::size_t n = pts.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    // 0 at the head, 1 at the oldest point.
+    const float t = 1.0f - static_cast<float>(i) / static_cast<float>(n - 1);
+    const Vec3 along = i + 1 < n ? pts[i + 1] - pts[i] : pts[i] - pts[i - 1];
+    Vec3 side = glm::cross(along, cameraPos - pts[i]);
+    const float len = glm::length(side);
+    side = len > 1e-6f ? side / len : Vec3{1.0f, 0.0f, 0.0f};
+    const float half = 0.5f * (trail.startWidth + (trail.endWidth - trail.startWidth) * t);
+    const Color col = lerp(trail.startColor, trail.endColor, t);
+    mesh->positions.insert(mesh->positions.end(), {pts[i] - side * half, pts[i] + side * half});
+    mesh->uvs.insert(mesh->uvs.end(), {{t, 0.0f}, {t, 1.0f}});
+    mesh->colors.insert(mesh->colors.end(), {col, col});
+    if (i + 1 < n) {
+      const auto a = static_cast<std::uint32_t>(i * 2);
+      mesh->indices.insert(mesh->indices.end(), {a, a + 1, a + 3, a, a + 3, a + 2});
+    }
+  }
+  DrawItem item;
+  item.mesh = mesh;
+  item.dynamic = true;
+  item.material = materialOf(trail, Shader::Unlit, BlendMode::Alpha);
+  item.sortingOrder = trail.sortingOrder;
+  item.distance = glm::length(head - cameraPos);
+  return item;
+}
+
+}  // namespace engine

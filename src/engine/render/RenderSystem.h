@@ -1,0 +1,80 @@
+// The render system: each frame it gathers what the scene shows (the active camera, lights, mesh
+// renderers, sprites, particle systems, trails and the interface) into a draw list, culled to the
+// camera's view and sorted, and hands it to the graphics backend. Without a backend (headless) it
+// can still build the list, which is how tests see what would be drawn.
+#pragma once
+
+#include "engine/render/DrawList.h"
+#include "engine/core/EngineSystem.h"
+#include "engine/render/RenderBackend.h"
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+
+namespace engine {
+
+class Camera;
+class Engine;
+class FontAtlas;
+class Graphics;
+class Scene;
+class ParticleSystem;
+class TrailRenderer;
+
+class RenderSystem : public EngineSystem {
+ public:
+  explicit RenderSystem(std::unique_ptr<RenderBackend> backend = nullptr);
+  ~RenderSystem() override;
+
+  /// The frame as it would be drawn into a width x height target.
+  DrawList build(Scene& scene, const Graphics& graphics, int width, int height);
+  /// Builds the frame for the engine's screen size and draws it with the backend, if any. The
+  /// program calls it after each Engine::frame().
+  void render(Engine& engine);
+
+  /// The active camera that draws: the highest depth, then the first created.
+  static Camera* mainCamera(Scene& scene);
+
+  RenderBackend* backend() const { return m_backend.get(); }
+  /// The interface text's font, baked ahead (on another thread while the window opens, say).
+  /// Without one, the default font is baked the first time text shows.
+  void setFont(std::unique_ptr<FontAtlas> font);
+  /// Releases the backend and what it holds on the device; call while its context is still
+  /// current (before the window closes). Later frames are built but not drawn.
+  void shutdown() { m_backend.reset(); }
+
+  struct Stats {
+    std::size_t items = 0;      ///< Surfaces drawn.
+    std::size_t triangles = 0;
+    std::size_t culled = 0;     ///< Surfaces outside the view.
+  };
+  /// Figures of the last frame built.
+  const Stats& stats() const { return m_stats; }
+
+ private:
+  struct Bounds {
+    std::weak_ptr<const Mesh> mesh;
+    Vec3 centre{0.0f};
+    float radius = 0.0f;
+    std::array<MeshPtr, 6> sheets;  ///< By axis * 2 + (positive ? 1 : 0), made when first needed.
+  };
+  const Bounds& boundsOf(const MeshPtr& mesh);
+  /// For a mesh squashed flat along local `axis` (0..2) by its transform, only the faces that
+  /// face along +axis (`positive`) or -axis: the rest are edge-on or lie behind them.
+  const MeshPtr& sheetOf(const MeshPtr& mesh, int axis, bool positive);
+  /// Camera-facing cards for every live particle, in world space.
+  static DrawItem particleItem(ParticleSystem& ps, const Vec3& right, const Vec3& up, const Vec3& cameraPos);
+  /// A camera-facing strip through the trail's points; none with fewer than two.
+  static std::optional<DrawItem> trailItem(TrailRenderer& trail, const Vec3& cameraPos);
+
+  std::unique_ptr<RenderBackend> m_backend;
+  std::unique_ptr<FontAtlas> m_font;
+  bool m_fontTried = false;
+  std::unordered_map<const Mesh*, Bounds> m_bounds;
+  MeshPtr m_quad;
+  Stats m_stats;
+};
+
+}  // namespace engine

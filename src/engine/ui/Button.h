@@ -1,0 +1,28 @@
+// A clickable control: a press released over the same element calls its listeners.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/ui/UiEvents.h"
+
+#include <functional>
+#include <vector>
+
+namespace engine {
+
+class Button : public ComponentOf<Button>, public PointerClickHandler {
+ public:
+  bool interactable = true;
+
+  void addListener(std::function<void()> fn) { m_listeners.push_back(std::move(fn)); }
+  void removeAllListeners() { m_listeners.clear(); }
+  /// Calls the listeners when the button is shown (active and enabled) and interactable.
+  /// Answers whether it did.
+  bool click();
+
+  void onPointerClick(const PointerEventData&) override { click(); }
+
+ private:
+  std::vector<std::function<void()>> m_listeners;
+};
+
+}  // namespace engine

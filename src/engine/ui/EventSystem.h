@@ -1,0 +1,45 @@
+// Turns the frame's pointer events into interface element events: pointer-down, pointer-up,
+// click, begin-drag, and select/deselect of the current selection.
+#pragma once
+
+#include "engine/core/Handle.h"
+#include "engine/core/Input.h"
+#include "engine/ui/UiEvents.h"
+
+#include <vector>
+
+namespace engine {
+
+class Scene;
+class SceneObject;
+
+class EventSystem {
+ public:
+  /// Distance, in normalised screen units, that a held pointer must move to begin a drag.
+  static constexpr float kDragThreshold = 0.015f;
+
+  void process(Scene& scene, const std::vector<InputEvent>& pointerEvents);
+
+  /// The topmost active element under `p` that takes presses, or nullptr.
+  SceneObject* hit(Scene& scene, const Vec2& p) const;
+  /// Sends a click to `control` as a completed press would; false when it is hidden or inactive.
+  bool click(SceneObject& control);
+
+  SceneObject* selected() const { return m_selected.get(); }
+  /// Makes `o` the selection: deselect to the old one, select to the new one.
+  void setSelected(SceneObject* o);
+
+ private:
+  void pointerDown(Scene& scene, const Vec2& p);
+  void pointerUp(Scene& scene, const Vec2& p);
+  void pointerMove(const Vec2& p);
+
+  Handle<SceneObject> m_pressed;      ///< Element that took the current pointer-down.
+  Handle<SceneObject> m_hitAtPress;
+  Handle<SceneObject> m_selected;
+  Vec2 m_pressPos{0.5f, 0.5f};
+  bool m_dragging = false;
+  bool m_held = false;
+};
+
+}  // namespace engine
