@@ -192,13 +192,17 @@ int GameSession::runWindowed() {
   engine::WindowConfig windowConfig;
   windowConfig.msaaSamples = 0;  // the renderer smooths edges itself, as the quality level says
   windowConfig.vsync = !m_options.uncapped;
+  if (m_options.windowSize) {
+    windowConfig.width = m_options.windowSize->width;
+    windowConfig.height = m_options.windowSize->height;
+  }
   engine::FrameStats frameStats;
   std::unique_ptr<engine::Window> window = engine::Window::open(windowConfig, error);
   if (!window) {
     std::fprintf(stderr, "tumbleorb: %s\n", error.c_str());
     return 1;
   }
-  std::unique_ptr<engine::GlRenderBackend> backend = engine::GlRenderBackend::create(error);
+  std::unique_ptr<engine::GlRenderBackend> backend = engine::GlRenderBackend::create(error, &engine::Window::hasCurrentContext);
   if (!backend) {
     std::fprintf(stderr, "tumbleorb: %s\n", error.c_str());
     return 1;

@@ -3,6 +3,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
 #include <cstdlib>
 
 namespace app {
@@ -18,6 +19,28 @@ std::filesystem::path Options::effectiveDataDir() const {
     return std::filesystem::path(home) / ".local" / "share" / "tumbleorb";
   }
   return std::filesystem::path(".tumbleorb");
+}
+
+std::optional<WindowSize> parseWindowSize(const std::string& text) {
+  // Small enough to stay a usable window, large enough for any screen; beyond that the GL
+  // surface would fail to allocate.
+  constexpr int kSmallest = 64;
+  constexpr int kLargest = 16384;
+  const auto x = text.find_first_of("xX");
+  if (x == std::string::npos) {
+    return std::nullopt;
+  }
+  WindowSize size;
+  const char* end = text.data() + text.size();
+  const auto w = std::from_chars(text.data(), text.data() + x, size.width);
+  const auto h = std::from_chars(text.data() + x + 1, end, size.height);
+  if (w.ec != std::errc{} || w.ptr != text.data() + x || h.ec != std::errc{} || h.ptr != end || x == 0) {
+    return std::nullopt;
+  }
+  if (size.width < kSmallest || size.height < kSmallest || size.width > kLargest || size.height > kLargest) {
+    return std::nullopt;
+  }
+  return size;
 }
 
 ParseResult parseOptions(const std::vector<std::string>& args) {
@@ -45,6 +68,14 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
   std::string quality;
   auto* qualityOpt = cli.add_option("--quality", quality, "Windowed: rendering quality low, medium or high (default: by the device)")
                          ->check(CLI::IsMember({"low", "medium", "high"}));
+  std::string size;
+  auto* sizeOpt = cli.add_option("--size", size, "Windowed: the window's size in pixels, as WxH (e.g. 540x960)")
+                      ->check(CLI::Validator(
+                          [](std::string& v) {
+                            return parseWindowSize(v) ? std::string{}
+                                                      : "--size wants WIDTHxHEIGHT, each 64 to 16384 pixels: " + v;
+                          },
+                          "WxH"));
   cli.add_flag("--uncapped", o.uncapped, "Windowed, for measuring: no vsync and no 60 fps cap");
   cli.add_option("--frame-stats", o.frameStats,
                  "Windowed: write the run's frame figures (first frame, frame times, peak memory) as JSON to FILE");
@@ -86,6 +117,9 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
   if (qualityOpt->count() > 0) {
     o.quality = quality == "low" ? 0 : quality == "medium" ? 1 : 2;
   }
+  if (sizeOpt->count() > 0) {
+    o.windowSize = parseWindowSize(size);
+  }
   auto fail = [&](const std::string& msg) {
     result.exitCode = 2;
     result.err = "tumbleorb: " + msg;
@@ -93,6 +127,9 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
   };
   if (o.headless && !o.screenshot.empty()) {
     return fail("--screenshot needs a window; drop --headless");
+  }
+  if (o.headless && o.windowSize) {
+    return fail("--size sets the window's size; drop --headless");
   }
   if (o.headless && (o.uncapped || !o.frameStats.empty())) {
     return fail("--uncapped and --frame-stats measure a window; drop --headless");

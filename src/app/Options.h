@@ -11,6 +11,12 @@ namespace app {
 
 enum class AdsMode { None, Desktop, Scripted };
 
+/// A window's size in screen pixels.
+struct WindowSize {
+  int width = 0;
+  int height = 0;
+};
+
 struct Options {
   std::filesystem::path dataDir;      ///< Empty: $XDG_DATA_HOME/tumbleorb or ~/.local/share/tumbleorb.
   bool headless = false;
@@ -26,6 +32,8 @@ struct Options {
   /// Windowed: the rendering quality level to start at (0 low, 1 medium, 2 high); unset picks
   /// by the device (low on a software renderer, else high).
   std::optional<int> quality;
+  /// Windowed: the window's size as given with --size WxH; unset leaves it to the window.
+  std::optional<WindowSize> windowSize;
   /// Windowed, for measuring: no vsync and no frame-rate cap.
   bool uncapped = false;
   /// Windowed: where to write the run's frame figures (first frame, frame times, peak memory).
@@ -45,5 +53,7 @@ struct ParseResult {
 };
 
 ParseResult parseOptions(const std::vector<std::string>& args);
+/// "540x960" as a size; unset for anything else, or a side outside 64..16384 pixels.
+std::optional<WindowSize> parseWindowSize(const std::string& text);
 
 }  // namespace app

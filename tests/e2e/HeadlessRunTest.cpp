@@ -75,6 +75,14 @@ TEST(HeadlessRun, BadInputExitsTwoWithOneClearLine) {
       {{"--headless", "--script", badScript.string()}, badScript.string() + ":2: "},
       {{"--headless", "--script", (dir / "missing.txt").string()}, (dir / "missing.txt").string()},
       {{"--headless"}, "--script or --seconds"},
+      {{"--size", "540"}, "540"},
+      {{"--size", "540x"}, "540x"},
+      {{"--size", "x960"}, "x960"},
+      {{"--size", "540x960x2"}, "540x960x2"},
+      {{"--size", "-540x960"}, "-540x960"},
+      {{"--size", "32x960"}, "32x960"},
+      {{"--size", "540x99999"}, "540x99999"},
+      {{"--headless", "--seconds", "1", "--size", "540x960"}, "drop --headless"},
   };
   for (const auto& c : cases) {
     const auto r = runGame(c.args);
@@ -89,7 +97,7 @@ TEST(HeadlessRun, HelpAndVersionExitZero) {
   const auto help = runGame({"--help"});
   EXPECT_EQ(help.exitCode, 0);
   for (const char* option : {"--data-dir", "--headless", "--script", "--seconds", "--trace", "--seed", "--ads",
-                             "--autoplay", "--screenshot", "--at"}) {
+                             "--autoplay", "--screenshot", "--at", "--size"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
   const auto version = runGame({"--version"});

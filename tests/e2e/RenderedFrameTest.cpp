@@ -101,7 +101,7 @@ TEST(RenderedFrame, Level1ShowsItsPaletteBackdropBallAndColumn) {
   if (!window) {
     GTEST_SKIP() << "no display for OpenGL: " << error;
   }
-  auto backend = engine::GlRenderBackend::create(error);
+  auto backend = engine::GlRenderBackend::create(error, &engine::Window::hasCurrentContext);
   ASSERT_TRUE(backend) << error;
   engine::Engine e;  // after the window: the renderer lets go of the device before it closes
   GlobalDataCenter::Instance().setLevel(1);
@@ -159,7 +159,7 @@ TEST(RenderedFrame, FireModeShowsFlamesAroundTheDrivingBall) {
   if (!window) {
     GTEST_SKIP() << "no display for OpenGL: " << error;
   }
-  auto backend = engine::GlRenderBackend::create(error);
+  auto backend = engine::GlRenderBackend::create(error, &engine::Window::hasCurrentContext);
   ASSERT_TRUE(backend) << error;
   engine::Engine e;
   GlobalDataCenter::Instance().setLevel(1);
