@@ -83,7 +83,7 @@ class GlRender : public ::testing::Test {
     if (!m_window) {
       GTEST_SKIP() << "no display for OpenGL: " << error;
     }
-    auto backend = GlRenderBackend::create(error);
+    auto backend = GlRenderBackend::create(error, &engine::Window::hasCurrentContext);
     ASSERT_TRUE(backend) << error;
     m_render = &m_engine.addSystem(std::make_unique<RenderSystem>(std::move(backend)));
     m_engine.graphics().setScreenSize(m_window->drawableWidth(), m_window->drawableHeight());

@@ -111,6 +111,8 @@ bool Window::pollEvents(Input& input) {
 
 void Window::swap() { SDL_GL_SwapWindow(m_impl->window); }
 
+bool Window::hasCurrentContext() { return SDL_GL_GetCurrentContext() != nullptr; }
+
 int Window::drawableWidth() const {
   int w = 0;
   int h = 0;

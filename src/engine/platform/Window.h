@@ -38,6 +38,8 @@ class Window {
   std::vector<std::uint8_t> readPixels() const;
   /// Writes the last drawn frame as a PNG; false (and `error`) when it cannot.
   bool writePng(const std::string& path, std::string& error) const;
+  /// Whether this thread has an OpenGL context current (none once its window closed).
+  static bool hasCurrentContext();
   /// Seconds since the window opened, from the high-resolution counter.
   double now() const;
 

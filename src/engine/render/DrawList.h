@@ -12,6 +12,8 @@
 
 namespace engine {
 
+class Renderer;
+
 struct DrawItem {
   /// Shared meshes are uploaded once and kept; a dynamic one (particles, trails) is streamed.
   MeshPtr mesh;
@@ -33,6 +35,9 @@ struct DrawItem {
   int sortingOrder = 0;
   /// Distance from the camera, world units, for sorting.
   float distance = 0.0f;
+  /// The renderer that asked for it, to tell draws apart when counting what they cost; valid
+  /// for the frame only.
+  const Renderer* source = nullptr;
 };
 
 struct DirectionalLight {

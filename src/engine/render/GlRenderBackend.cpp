@@ -5,7 +5,6 @@
 // [SECTION] Frame        shadow pass, backdrop, scene pass, overlay, resolve
 #include "engine/render/GlRenderBackend.h"
 
-#include <SDL.h>
 #include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -24,6 +23,12 @@ namespace {
 // [SECTION] Shaders
 
 const char* kGlslVersion = "#version 330 core\n";
+
+#ifdef GL_SAMPLES_PASSED
+constexpr GLenum kCountQuery = GL_SAMPLES_PASSED;
+#else
+constexpr GLenum kCountQuery = 0;  // no counting queries: pixel counting stays off
+#endif
 
 // What every mesh-drawing vertex stage reads: the interleaved vertex (position, normal, uv,
 // colour) and where the mesh is. A stage's source is "#version", this, then its own body.
@@ -447,6 +452,8 @@ void vertexLayout() {
 // [SECTION] Resources
 
 struct GlRenderBackend::Impl {
+  using Pass = GlRenderBackend::Pass;
+  using PixelCount = GlRenderBackend::PixelCount;
   Program lit, vertexLit, plainVertexLit, unlit, gradient, backdrop, copy, depth;
 
   struct GpuMesh {
@@ -488,9 +495,89 @@ struct GlRenderBackend::Impl {
 
   std::uint64_t frames = 0;
   bool warnedTarget = false;
+  GlRenderBackend::ContextCheck contextCurrent = nullptr;
+
+  // Counting each draw's pixels, for measuring: a query around each draw, read back at the end
+  // of the frame.
+  bool counting = false;
+  std::vector<GLuint> queries;  ///< Made as needed and kept; the first `queriesUsed` are this frame's.
+  std::size_t queriesUsed = 0;
+  std::vector<PixelCount> counts;  ///< This frame's so far; their samples come in at its end.
+  std::vector<PixelCount> lastCounts;
+
+  struct PendingCount {
+    GLuint shaded = 0, rasterised = 0;  ///< Their queries; 0: none (a known figure, or no depth test).
+  };
+  std::vector<PendingCount> pendingCounts;
+
+  GLuint nextQuery() {
+    if (queriesUsed == queries.size()) {
+      GLuint q = 0;
+      glGenQueries(1, &q);
+      queries.push_back(q);
+    }
+    return queries[queriesUsed++];
+  }
+  /// Issues `draw`; while counting, twice more in queries: the samples that pass the depth test
+  /// (what is shaded), then, for a depth-tested draw, with the test always passing and nothing
+  /// written (every sample rasterised, shown or not).
+  template <class Draw>
+  void counted(Pass pass, const Renderer* source, bool depthTested, Draw&& draw) {
+    if (!counting) {
+      draw();
+      return;
+    }
+    PendingCount pending;
+    pending.shaded = nextQuery();
+    glBeginQuery(kCountQuery, pending.shaded);
+    draw();
+    glEndQuery(kCountQuery);
+    if (depthTested) {
+      GLboolean depthWrite = GL_TRUE;
+      glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrite);
+      glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+      glDepthMask(GL_FALSE);
+      glDepthFunc(GL_ALWAYS);
+      pending.rasterised = nextQuery();
+      glBeginQuery(kCountQuery, pending.rasterised);
+      draw();
+      glEndQuery(kCountQuery);
+      glDepthFunc(GL_LEQUAL);
+      glDepthMask(depthWrite);
+      glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    }
+    counts.push_back({pass, source, 0, 0});
+    pendingCounts.push_back(pending);
+  }
+  /// A draw whose pixels are known without a query (a blit).
+  void addCount(Pass pass, std::uint64_t pixels) {
+    if (counting) {
+      counts.push_back({pass, nullptr, pixels, pixels});
+      pendingCounts.push_back({});
+    }
+  }
+  void finishCounts() {
+    auto result = [](GLuint q) {
+      GLuint n = 0;
+      glGetQueryObjectuiv(q, GL_QUERY_RESULT, &n);
+      return std::uint64_t{n};
+    };
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+      const PendingCount& p = pendingCounts[i];
+      if (p.shaded != 0) {
+        counts[i].shaded = result(p.shaded);
+        counts[i].rasterised = p.rasterised != 0 ? result(p.rasterised) : counts[i].shaded;
+      }
+    }
+    lastCounts = std::move(counts);
+    counts.clear();
+    pendingCounts.clear();
+    queriesUsed = 0;
+  }
+
 
   ~Impl() {
-    if (SDL_GL_GetCurrentContext() == nullptr) {
+    if (contextCurrent != nullptr && !contextCurrent()) {
       return;  // the context is gone and took every object with it
     }
     for (auto& [k, m] : meshes) {
@@ -507,6 +594,9 @@ struct GlRenderBackend::Impl {
     releaseBackdropCache();
     glDeleteFramebuffers(1, &shadowFbo);
     glDeleteTextures(1, &shadowTex);
+    if (!queries.empty()) {
+      glDeleteQueries(static_cast<GLsizei>(queries.size()), queries.data());
+    }
     for (Program* p : {&lit, &vertexLit, &plainVertexLit, &unlit, &gradient, &backdrop, &copy, &depth}) {
       glDeleteProgram(p->id);
     }
@@ -793,7 +883,7 @@ struct GlRenderBackend::Impl {
       }
       const Mat4 mvp = list.shadowViewProjection * item.model;
       glUniformMatrix4fv(depth.mvp, 1, GL_FALSE, glm::value_ptr(mvp));
-      drawMesh(item.mesh);
+      counted(Pass::Shadow, item.source, true, [&] { drawMesh(item.mesh); });
     }
     glCullFace(GL_BACK);
   }
@@ -977,7 +1067,7 @@ struct GlRenderBackend::Impl {
       glUniform4f(backdrop.layerUvRect, k.layerUvRect.x, k.layerUvRect.y, k.layerUvRect.z, k.layerUvRect.w);
       glBindTexture(GL_TEXTURE_2D, texture(k.picture.lock()));
     }
-    drawMesh(quad);
+    counted(Pass::Backdrop, nullptr, false, [&] { drawMesh(quad); });
   }
 
   /// The leading full-view items, which cover the whole view: a gradient with the picture after
@@ -1024,7 +1114,7 @@ struct GlRenderBackend::Impl {
         glUseProgram(copy.id);
         glUniform1i(copy.tex, 0);
         glBindTexture(GL_TEXTURE_2D, c.tex);
-        drawMesh(item.mesh);
+        counted(Pass::Backdrop, nullptr, false, [&] { drawMesh(item.mesh); });
       } else {
         drawBackdrop(key, item.mesh);
       }
@@ -1120,11 +1210,13 @@ struct GlRenderBackend::Impl {
       glBindTexture(GL_TEXTURE_2D, texture(mat.mainTexture));
     }
 
-    if (item.dynamic) {
-      drawStream(itemRanges[index]);
-    } else {
-      drawMesh(item.mesh);
-    }
+    counted(item.fullScreen ? Pass::Backdrop : Pass::Scene, item.source, state.depthTest == 1, [&] {
+      if (item.dynamic) {
+        drawStream(itemRanges[index]);
+      } else {
+        drawMesh(item.mesh);
+      }
+    });
   }
 
   /// The interface: quads in screen pixels over everything, with blending.
@@ -1151,7 +1243,7 @@ struct GlRenderBackend::Impl {
     for (const OverlayBatch& b : overlayBatches) {
       glUniform1i(unlit.textured, b.texture != white ? 1 : 0);
       glBindTexture(GL_TEXTURE_2D, b.texture);
-      drawStream(b.range);
+      counted(Pass::Interface, nullptr, false, [&] { drawStream(b.range); });
     }
   }
 
@@ -1201,16 +1293,21 @@ struct GlRenderBackend::Impl {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneTarget.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveTarget.fbo);
         glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        addCount(Pass::Resolve, static_cast<std::uint64_t>(sw) * static_cast<std::uint64_t>(sh));
         source = resolveTarget.fbo;
       }
       glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
       glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
       glBlitFramebuffer(0, 0, sw, sh, 0, 0, w, h, GL_COLOR_BUFFER_BIT, scaled ? GL_LINEAR : GL_NEAREST);
+      addCount(Pass::Resolve, static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h));
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
       glViewport(0, 0, w, h);
     }
     overlayPass(list);
     glBindVertexArray(0);
+    if (counting) {
+      finishCounts();
+    }
   }
 };
 
@@ -1218,9 +1315,10 @@ GlRenderBackend::GlRenderBackend() : m_impl(std::make_unique<Impl>()) {}
 
 GlRenderBackend::~GlRenderBackend() = default;
 
-std::unique_ptr<GlRenderBackend> GlRenderBackend::create(std::string& error) {
+std::unique_ptr<GlRenderBackend> GlRenderBackend::create(std::string& error, ContextCheck contextCurrent) {
   std::unique_ptr<GlRenderBackend> b(new GlRenderBackend());
   Impl& m = *b->m_impl;
+  m.contextCurrent = contextCurrent;
   struct Source {
     Program* program;
     std::string vs;
@@ -1278,6 +1376,16 @@ bool GlRenderBackend::isSoftware() const {
   return r.find("llvmpipe") != std::string::npos || r.find("softpipe") != std::string::npos ||
          r.find("Software") != std::string::npos;
 }
+
+bool GlRenderBackend::setPixelCounting(bool on) {
+  m_impl->counting = on && kCountQuery != 0;
+  m_impl->counts.clear();
+  m_impl->pendingCounts.clear();
+  m_impl->queriesUsed = 0;
+  return m_impl->counting == on;
+}
+
+const std::vector<GlRenderBackend::PixelCount>& GlRenderBackend::pixelCounts() const { return m_impl->lastCounts; }
 
 std::size_t GlRenderBackend::cachedMeshes() const { return m_impl->meshes.size(); }
 std::size_t GlRenderBackend::cachedTextures() const { return m_impl->textures.size(); }

@@ -7,16 +7,22 @@
 
 #include "engine/render/RenderBackend.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
 class GlRenderBackend : public RenderBackend {
  public:
+  /// Whether the context the backend draws into is still current. The backend knows nothing of
+  /// the window that made it, so whoever owns the window answers.
+  using ContextCheck = bool (*)();
   /// Needs a current OpenGL 3.3 core context; answers nullptr with `error` when the shaders do
-  /// not build.
-  static std::unique_ptr<GlRenderBackend> create(std::string& error);
+  /// not build. When `contextCurrent` says the context is gone at destruction, the device objects
+  /// went with it and are not released; without it they are released as if it were current.
+  static std::unique_ptr<GlRenderBackend> create(std::string& error, ContextCheck contextCurrent);
   ~GlRenderBackend() override;
   GlRenderBackend(const GlRenderBackend&) = delete;
   GlRenderBackend& operator=(const GlRenderBackend&) = delete;
@@ -26,6 +32,23 @@ class GlRenderBackend : public RenderBackend {
   /// Whether the device draws on the processor (Mesa's llvmpipe or softpipe): every pixel is
   /// costly there, so the program starts it at the lowest quality level.
   bool isSoftware() const;
+
+  /// The drawing a frame's pixels pass through.
+  enum class Pass { Shadow, Backdrop, Scene, Interface, Resolve };
+  /// What one draw of a frame cost in pixels, as the driver counts samples (for the resolve of a
+  /// smoothed scene, the pixels it writes).
+  struct PixelCount {
+    Pass pass = Pass::Scene;
+    const Renderer* source = nullptr;  ///< The draw item's renderer; null for a pass's own draws.
+    std::uint64_t shaded = 0;      ///< Samples that passed the depth test.
+    std::uint64_t rasterised = 0;  ///< Samples covered, whether they passed or not.
+  };
+  /// Counts every draw's pixels from the next frame on (a query around each draw, read back at
+  /// the frame's end: it slows the frame, and is for measuring). False where the driver has no
+  /// counting queries.
+  bool setPixelCounting(bool on);
+  /// The last frame drawn with counting on, draw by draw in drawing order.
+  const std::vector<PixelCount>& pixelCounts() const;
 
   /// Meshes and textures held on the device, for diagnostics.
   std::size_t cachedMeshes() const;

@@ -250,6 +250,7 @@ DrawList RenderSystem::build(Scene& scene, const Graphics& graphics, int width, 
       item.lightProbes = mr->useLightProbes;
       item.reflectionProbes = mr->useReflectionProbes;
       item.sortingOrder = mr->sortingOrder;
+      item.source = mr;
       place(std::move(item));
     } else if (auto* sr = dynamic_cast<SpriteRenderer*>(&c)) {
       DrawItem item;
@@ -259,6 +260,7 @@ DrawList RenderSystem::build(Scene& scene, const Graphics& graphics, int width, 
       item.fullScreen = sr->fullScreen;
       item.sortingOrder = sr->sortingOrder;
       item.castShadows = false;
+      item.source = sr;
       if (sr->sprite && sr->sprite->texture && sr->sprite->texture->width > 0 && sr->sprite->texture->height > 0) {
         const Sprite& s = *sr->sprite;
         const auto tw = static_cast<float>(s.texture->width);
@@ -388,6 +390,7 @@ DrawItem RenderSystem::particleItem(ParticleSystem& ps, const Vec3& right, const
   item.dynamic = true;
   item.material = materialOf(ps, Shader::Unlit, BlendMode::Alpha);
   item.sortingOrder = ps.sortingOrder;
+  item.source = &ps;
   if (!particles.empty()) {
     item.distance = glm::length(sum / static_cast<float>(particles.size()) - cameraPos);
   }
@@ -433,6 +436,7 @@ std::optional<DrawItem> RenderSystem::trailItem(TrailRenderer& trail, const Vec3
   item.dynamic = true;
   item.material = materialOf(trail, Shader::Unlit, BlendMode::Alpha);
   item.sortingOrder = trail.sortingOrder;
+  item.source = &trail;
   item.distance = glm::length(head - cameraPos);
   return item;
 }
