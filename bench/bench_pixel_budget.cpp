@@ -8,13 +8,13 @@
 // The figures do not depend on the machine's speed, only on what is drawn.
 #include "app/GameSession.h"
 #include "app/Options.h"
-#include "engine/GlRenderBackend.h"
-#include "engine/Graphics.h"
-#include "engine/ParticleSystem.h"
-#include "engine/RenderSystem.h"
-#include "engine/SceneObject.h"
-#include "engine/TrailRenderer.h"
-#include "engine/Window.h"
+#include "engine/render/GlRenderBackend.h"
+#include "engine/core/Graphics.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/platform/Window.h"
 
 #include <unistd.h>
 

@@ -1,7 +1,7 @@
 // Whole windowed runs through the binary, on the display the tests run on: the window's size as
 // the command line gives it, seen in the screenshot the run writes.
 #include "e2e/GameRunner.h"
-#include "engine/Window.h"
+#include "engine/platform/Window.h"
 
 #include <gtest/gtest.h>
 
