@@ -95,7 +95,7 @@ void AutoPlayer::moveOn(engine::Engine& engine, bool finished) {
     ++m_levelsPassed;
     if (!click(engine, m_next)) {
       GlobalDataCenter& data = GlobalDataCenter::Instance();
-      data.setLevel(data.level() + 1);
+      data.setLevel(data.nextLevel());
       m_refs.game->Restart();
     }
   } else {

@@ -31,11 +31,13 @@ void BasicBulletHoles::ShootRayDecal() {
     engine().log().debug("BasicBulletHoles: the ray met the ball itself, shot {}", number);
     return;
   }
-  const engine::Vec3 at = target.position();
-  if (at == differentPos && target.layer() != kFinishLayer) {
+  // The figure that takes the mark: a part's parent. The parts turn with the column, so their own
+  // positions never repeat; the figure is the same object from one touch-down to the next.
+  engine::SceneObject* receiver = target.layer() == kPartLayer && target.parent() != nullptr ? target.parent() : &target;
+  if (receiver == m_lastReceiver.get() && target.layer() != kFinishLayer) {
     return;  // a figure takes no second mark in a row
   }
-  differentPos = at;
+  m_lastReceiver = receiver;
   engine::SceneObject& mark = engine::DecalProjector::project(scene(), *DecalPrefab, target, hit->point, hit->normal);
   if (target.tag() != "Finish") {
     const float r = engine().random().range(kScaleMin, kScaleMax);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -39,5 +40,6 @@ class BasicBulletHoles : public engine::ComponentOf<BasicBulletHoles> {
  private:
   engine::Material* _material = nullptr;
   int number = 0;
-  engine::Vec3 differentPos{0.0f};  ///< World position of the object that took the last mark.
+  /// The figure (or other receiver) that took the last mark; empty once it is gone.
+  engine::Handle<engine::SceneObject> m_lastReceiver;
 };

@@ -41,6 +41,14 @@ void PlayerController::Init() {
 }
 
 void PlayerController::SetBall(int id) {
+  // A stored choice outside the skins (an old or hand-edited store) would hide every skin: the
+  // default ball is worn instead, and kept as the choice.
+  if (id < 0 || id >= static_cast<int>(Balls.size())) {
+    if (!Balls.empty()) {
+      engine().log().warn("ball: no skin {} among {}; wearing the default ball", id, Balls.size());
+      id = 0;
+    }
+  }
   for (std::size_t i = 0; i < Balls.size(); ++i) {
     if (Balls[i] == nullptr) {
       continue;

@@ -126,6 +126,10 @@ void PlayerMover::TouchDown(float now) {
 }
 
 void PlayerMover::PresseMove(bool move) {
+  // A dead ball stays where it died, whatever the finger does, until Init.
+  if (isKill) {
+    return;
+  }
   m_pressed = move;
   isStopped = false;
   if (move == isMove) {

@@ -29,6 +29,7 @@ constexpr float kCameraLag = 0.1f;       ///< Share of the height gap the camera
 constexpr int kFollowMinRemaining = 3;   ///< The camera follows while this many figures remain.
 constexpr float kContinueProgress = 0.2f;  ///< A continue needs more than this share smashed.
 constexpr float kLowFireWarning = 0.2f;  ///< Fire fill under which the warning shows.
+constexpr double kClockSlack = 1e-6;     ///< Seconds of rounding the play-time threshold forgives.
 }  // namespace
 
 GameController::GameController() { _instance = this; }
@@ -81,6 +82,7 @@ void GameController::start() {
 }
 
 void GameController::Restart() {
+  cancelInvoke("ShowGameOverAfterBeat");  // a crash's screen is not opened over the new attempt
   m_pitch = 0.0f;  // the next fixed step lifts it to 1.0, so no smash sounds below 1.0
   CurKillCount = 0;
   m_bContinue = false;
@@ -144,7 +146,7 @@ void GameController::update() {
     MPlayerController->SetSuperStatus(false);
   }
   if (IsBattle) {
-    curBattleTime += engine().time().deltaTime();
+    curBattleTime += static_cast<double>(engine().time().deltaTime());
   }
   // The space key drives the ball like a press, without counting a press or starting the clock.
   const engine::Input& input = engine().input();
@@ -168,6 +170,11 @@ void GameController::fixedUpdate() {
 }
 
 void GameController::StartGame(const engine::PointerEventData&) {
+  // During the death beat the play field still takes presses; they neither move the broken ball
+  // nor end the crash the game-over screen is about to show.
+  if (CrashPending()) {
+    return;
+  }
   if (MPlayerMover != nullptr) {
     MPlayerMover->PresseMove(true);
   }
@@ -225,11 +232,13 @@ void GameController::onBrickCrash() {
 
 void GameController::onCrash() {
   AudioController::Play("game_over", 0.0f);
-  const bool canContinue = !m_bContinue && Progress() > kContinueProgress;
   GlobalDataCenter& data = GlobalDataCenter::Instance();
-  if (m_ui != nullptr) {
-    m_ui->ShowGameOver(canContinue, data.scores());
-  }
+  // The offer and the score are decided now; the screen opens once the broken ball has been seen,
+  // and its countdowns run from its opening.
+  m_overCanContinue = !m_bContinue && Progress() > kContinueProgress;
+  m_overScores = data.scores();
+  cancelInvoke("ShowGameOverAfterBeat");
+  invoke("ShowGameOverAfterBeat", kDeathBeat, &GameController::ShowGameOverAfterBeat);
   if (m_fire != nullptr) {
     m_fire->Reset();
   }
@@ -239,7 +248,14 @@ void GameController::onCrash() {
   traceOp("onCrash");
 }
 
+void GameController::ShowGameOverAfterBeat() {
+  if (m_ui != nullptr) {
+    m_ui->ShowGameOver(m_overCanContinue, m_overScores);
+  }
+}
+
 void GameController::Continue() {
+  cancelInvoke("ShowGameOverAfterBeat");
   m_bContinue = true;
   const engine::Vec3 top = MLevelController != nullptr ? MLevelController->TopFigurePos() : engine::Vec3{0.0f};
   // The ball drives down its own vertical line, apart from the column's axis where the figures'
@@ -288,11 +304,30 @@ void GameController::DeathShake(int id) {
 }
 
 void GameController::PlayEnterADS() {
-  if (curBattleTime < BattleTime) {
+  // The threshold is met within a microsecond, which no sum of frame times is nearer than.
+  if (curBattleTime + kClockSlack < static_cast<double>(BattleTime)) {
     return;
   }
-  curBattleTime = 0.0f;
+  curBattleTime = 0.0;
   UmSdk::Instance().GetEnterADS();
+  // One thing on top at a time: the rate-us dialog first, the advertisement when it closes. The
+  // play time is spent now all the same, so the cadence stays as it is.
+  if (const UIController* ui = UIController::Instance(); ui != nullptr && ui->RateUsShowing()) {
+    m_interstitialOwed = true;
+    return;
+  }
+  ShowInterstitial();
+}
+
+void GameController::ShowOwedInterstitial() {
+  if (!m_interstitialOwed) {
+    return;
+  }
+  m_interstitialOwed = false;
+  ShowInterstitial();
+}
+
+void GameController::ShowInterstitial() {
   if (SDKUtil::Instance().IsADLoaded(11)) {
     UmSdk::Instance().PlayEnterADS();
     UmSdk::Instance().VideoPos("EnterADS");
@@ -308,6 +343,10 @@ void GameController::PlayBanner() {
   if (SDKUtil::Instance().IsADLoaded(1)) {
     SDKUtil::Instance().ADShow(1);
   }
+}
+
+bool GameController::CrashPending() const {
+  return MPlayerMover != nullptr ? MPlayerMover->IsKill() && !m_finished : IsGameOver;
 }
 
 float GameController::Progress() const {

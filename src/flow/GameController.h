@@ -41,8 +41,12 @@ class GameController : public engine::ComponentOf<GameController> {
   int BannerBattleCount = 0;  ///< Presses since the banner was last considered.
   bool isFirstGame = false;   ///< This process is the first start of the game on the device.
   bool IsGameOver = false;    ///< A crash is pending; the level builder reads it while building.
-  float curBattleTime = 0.0f;  ///< Seconds of play while IsBattle; spans restarts until an interstitial chance.
+  /// Seconds of play while IsBattle; spans restarts until an interstitial chance. Summed in double:
+  /// thirty seconds of 1/60 s frames added up in floats come to 29.9997 and miss the threshold.
+  double curBattleTime = 0.0;
   float BattleTime = 30.0f;    ///< Play seconds after which a restart may show an interstitial.
+  /// Seconds the broken ball is shown on its own before the game-over screen opens.
+  static constexpr float kDeathBeat = 0.5f;
   bool IsBattle = false;       ///< The play-time clock runs: first press after Restart until the next Restart.
 
   // -- Operations.
@@ -57,11 +61,17 @@ class GameController : public engine::ComponentOf<GameController> {
   void DeathShake(int id);
   void PlayEnterADS();
   void PlayBanner();
+  /// Shows the interstitial that an opportunity held back while the rate-us dialog stood in its
+  /// way; called when the dialog closes. Does nothing when none is owed.
+  void ShowOwedInterstitial();
 
   // -- Read-only state, for the trace and tests.
   float pitch() const { return m_pitch; }
   bool continued() const { return m_bContinue; }
   bool finished() const { return m_finished; }
+  /// The attempt that crashed is still the current one: the ball lies broken where it died, and
+  /// no Restart or Continue has brought it back. Only then may a continue resume it.
+  bool CrashPending() const;
   FireBallProc* fire() const { return m_fire; }
   /// The "flow" object of the state snapshot.
   engine::Json Snapshot() const;
@@ -76,6 +86,10 @@ class GameController : public engine::ComponentOf<GameController> {
  private:
   /// One "game" trace line for an operation, with the attempt's numbers after it.
   void traceOp(const char* op);
+  /// Opens the game-over screen with the offer decided at the crash; called kDeathBeat after it.
+  void ShowGameOverAfterBeat();
+  /// Shows the interstitial when one is loaded.
+  void ShowInterstitial();
   float Progress() const;
 
   static inline GameController* _instance = nullptr;
@@ -85,4 +99,9 @@ class GameController : public engine::ComponentOf<GameController> {
   float m_pitch = 1.0f;  ///< Pitch factor of the smash sound; relaxes towards 1.0 every fixed step.
   engine::Vec3 m_startPos{0.0f};
   bool m_finished = false;
+  /// What the crash decided for the game-over screen, kept for the end of the death beat.
+  bool m_overCanContinue = false;
+  int m_overScores = 0;
+  /// An opportunity met the play-time threshold while the rate-us dialog was up or coming.
+  bool m_interstitialOwed = false;
 };

@@ -18,6 +18,8 @@ int QualitySwitcher::CalcFPS() const {
   return fps >= 2.0e9f ? std::numeric_limits<int>::max() : static_cast<int>(fps);
 }
 
+void QualitySwitcher::awake() { GlobalDataCenter::Instance().setScores(0); }
+
 void QualitySwitcher::start() {
   GlobalDataCenter& data = GlobalDataCenter::Instance();
   if (data.GetParamInt("quality_test", 0) == 0) {
@@ -27,7 +29,6 @@ void QualitySwitcher::start() {
   }
   // Written before any sample, so a test cut short by quitting is never repeated.
   data.SetParam("quality_test", 1);
-  data.setScores(0);
 }
 
 void QualitySwitcher::proc() {

@@ -31,6 +31,9 @@ class QualitySwitcher : public engine::ComponentOf<QualitySwitcher> {
   void proc();
 
  protected:
+  /// Clears the stored score as the switcher is made, before any component's start: the display
+  /// reads the score in its own start and must see the cleared one.
+  void awake() override;
   void start() override;
 
  private:

@@ -33,12 +33,15 @@ void CallbackHandler::ShareSuc(std::string_view) {
       UmSdk::Instance().ShareSuccess("Main");
       break;
     case ShareType::Continue:
-      if (UIController* ui = UIController::Instance()) {
-        ui->ContinueToGame();
-      }
+    {
+      UIController* ui = UIController::Instance();
+      const bool resumed = ui != nullptr && ui->ContinueToGame();
       UmSdk::Instance().ShareSuccess("Death");
-      UmSdk::Instance().ContinueSuccess("Share");
+      if (resumed) {
+        UmSdk::Instance().ContinueSuccess("Share");
+      }
       break;
+    }
     case ShareType::Clearing:
       UmSdk::Instance().ShareSuccess("Clearing");
       break;

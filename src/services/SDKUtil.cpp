@@ -62,10 +62,10 @@ void SDKUtil::onAdRewarded(int adpos) {
   if (adpos != toId(ADVideoID::OfflineCoin) && adpos != toId(ADVideoID::Death)) {
     return;
   }
-  if (UIController* ui = UIController::Instance()) {
-    ui->ContinueToGame();
+  UIController* ui = UIController::Instance();
+  if (ui != nullptr && ui->ContinueToGame()) {
+    UmSdk::Instance().ContinueSuccess("ADS");
   }
-  UmSdk::Instance().ContinueSuccess("ADS");
 }
 
 void SDKUtil::onAdDontRewarded(int adpos) {

@@ -107,6 +107,10 @@ void GlobalDataCenter::setFirstGame(int v) { writeInt(engine().prefs(), kFirstGa
 int GlobalDataCenter::coins() const { return readInt(engine().prefs(), kCoins); }
 void GlobalDataCenter::setCoins(int v) { writeInt(engine().prefs(), kCoins.key, v); }
 int GlobalDataCenter::level() const { return readInt(engine().prefs(), kLevel); }
+int GlobalDataCenter::nextLevel() const {
+  const int v = level();
+  return v < std::numeric_limits<int>::max() ? v + 1 : v;
+}
 void GlobalDataCenter::setLevel(int v) { writeInt(engine().prefs(), kLevel.key, v); }
 int GlobalDataCenter::scores() const { return readInt(engine().prefs(), kScores); }
 void GlobalDataCenter::setScores(int v) { writeInt(engine().prefs(), kScores.key, v); }

@@ -40,6 +40,9 @@ class GlobalDataCenter {
   void setCoins(int v);
   /// Current level number, from 1.
   int level() const;
+  /// The level after the stored one; a stored level at the largest integer stays there rather
+  /// than overflow.
+  int nextLevel() const;
   void setLevel(int v);
   /// Score of the running attempt.
   int scores() const;

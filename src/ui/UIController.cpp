@@ -102,19 +102,27 @@ void UIController::ShowSelectView() {
   }
 }
 
-void UIController::ShowComment(int level) {
-  GlobalDataCenter& data = GlobalDataCenter::Instance();
+bool UIController::CommentDue(int level) const {
+  const GlobalDataCenter& data = GlobalDataCenter::Instance();
   if (MUiMaskView == nullptr || data.IsSubmitComment()) {
-    return;
+    return false;
   }
   if (std::find(kCommentLevels.begin(), kCommentLevels.end(), level) == kCommentLevels.end()) {
-    return;
+    return false;
   }
   // Offered once at each comment level; the dialog's own "shown" key is not asked here.
-  if (data.IsShowComment() >= level) {
+  return data.IsShowComment() < level;
+}
+
+bool UIController::RateUsShowing() const {
+  return m_rateUsComing || (MUiMaskView != nullptr && MUiMaskView->IsVisible());
+}
+
+void UIController::ShowComment(int level) {
+  if (!CommentDue(level)) {
     return;
   }
-  data.setIsShowComment(level);
+  GlobalDataCenter::Instance().setIsShowComment(level);
   MUiMaskView->Show(true);
 }
 
@@ -134,25 +142,31 @@ void UIController::onClickContinue() {
   UmSdk::Instance().VideoPos("DeathADSPos");
 }
 
-void UIController::ContinueToGame() {
-  if (MGameController != nullptr) {
-    MGameController->Continue();
+bool UIController::ContinueToGame() {
+  if (MGameController == nullptr || !MGameController->CrashPending()) {
+    engine().log().info("continue: no crash pending; nothing to resume");
+    return false;
   }
+  MGameController->Continue();
   if (MUiGameFailView != nullptr) {
     MUiGameFailView->ContinueToReset();
     MUiGameFailView->Hide();
   }
+  return true;
 }
 
 void UIController::onClickNext() {
   GlobalDataCenter& data = GlobalDataCenter::Instance();
-  data.setLevel(data.level() + 1);
+  data.setLevel(data.nextLevel());
   if (MUiGameWinView != nullptr) {
     MUiGameWinView->Hide();
   }
+  // The rebuild is the interstitial's opportunity; the dialog offered after it goes first.
+  m_rateUsComing = CommentDue(data.level());
   if (MGameController != nullptr) {
     MGameController->Restart();
   }
+  m_rateUsComing = false;
   if (MUiSettingView != nullptr) {
     MUiSettingView->UpdateUI(0.0f, data.scores());
   }

@@ -67,11 +67,18 @@ class UIController : public engine::ComponentOf<UIController> {
   /// Offers the rate-us dialog after moving on to `level`: at the comment levels, once each, until
   /// the player has rated.
   void ShowComment(int level);
+  /// Whether moving on to `level` offers the rate-us dialog (what ShowComment would do).
+  bool CommentDue(int level) const;
+  /// The rate-us dialog is up, or about to be offered by the move to the next level under way.
+  bool RateUsShowing() const;
   /// Shows the rate-us dialog when it may be shown (it never was); answers whether it did.
   bool ShowRateUS(bool force);
   void ShowMessage(const std::string& text);
   void onClickContinue();
-  void ContinueToGame();
+  /// Resumes the crashed attempt and hides the game-over screen; answers whether it did. A reward
+  /// or share that arrives with no crash pending (on the start menu, mid-drive, a second time,
+  /// after a restart) resumes nothing.
+  bool ContinueToGame();
   void onClickPlayMain() { ShowMainMenu(false); }
   void onClickNext();
   void onClickRestart();
@@ -93,4 +100,5 @@ class UIController : public engine::ComponentOf<UIController> {
 
   static inline UIController* _instance = nullptr;
   bool isPlayBanner = false;  ///< Banner-shown flag; no flow of the game sets it.
+  bool m_rateUsComing = false;  ///< Set while onClickNext rebuilds a level after which it offers the dialog.
 };

@@ -105,10 +105,14 @@ void UIGameFailView::CancelContinueInt() {
   if (m_continue != nullptr) {
     m_continue->setActive(false);
   }
+  // Declining means nothing once there is no offer: the control goes with it.
+  if (m_noThanks != nullptr) {
+    m_noThanks->setActive(false);
+  }
 }
 
 void UIGameFailView::ShowNoThanks() {
-  if (m_noThanks != nullptr) {
+  if (m_noThanks != nullptr && m_continue != nullptr && m_continue->activeSelf()) {
     m_noThanks->setActive(true);
   }
 }

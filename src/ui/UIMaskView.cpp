@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Image.h"
+#include "flow/GameController.h"
 #include "services/UmSdk.h"
 #include "state/GlobalDataCenter.h"
 #include "ui/StorePage.h"
@@ -40,6 +41,13 @@ void UIMaskView::SetBtnEvent() {
 void UIMaskView::onEnable() {
   UIFramework::onEnable();
   Refresh();
+}
+
+void UIMaskView::onDisable() {
+  UIFramework::onDisable();
+  if (GameController* game = GameController::Instance()) {
+    game->ShowOwedInterstitial();
+  }
 }
 
 bool UIMaskView::CanShow(bool force) const {

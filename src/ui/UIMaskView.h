@@ -53,6 +53,8 @@ class UIMaskView : public engine::ComponentOf<UIMaskView, UIFramework> {
  protected:
   void awake() override;
   void onEnable() override;
+  /// Closing the dialog lets an interstitial held back for it show.
+  void onDisable() override;
 
  private:
   static constexpr int kStars = 5;

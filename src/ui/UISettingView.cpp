@@ -18,12 +18,12 @@ void UISettingView::start() {
 }
 
 void UISettingView::UpdateUI(float progress, int scores) {
-  const int level = GlobalDataCenter::Instance().level();
+  const GlobalDataCenter& data = GlobalDataCenter::Instance();
   if (m_txtNumL != nullptr) {
-    m_txtNumL->text = std::to_string(level);
+    m_txtNumL->text = std::to_string(data.level());
   }
   if (m_txtNumR != nullptr) {
-    m_txtNumR->text = std::to_string(level + 1);
+    m_txtNumR->text = std::to_string(data.nextLevel());
   }
   if (m_imgBar != nullptr) {
     m_imgBar->fillAmount = progress;

@@ -89,6 +89,27 @@ TEST_F(ImpactMarks, AFigureTakesOneMarkInARowAndTheNextFigureItsOwn) {
   EXPECT_EQ(holes->ShotCount(), 3);
 }
 
+// The column turns under the bouncing ball: the part under it moves between touch-downs while
+// its figure stays where it is.
+TEST_F(ImpactMarks, ATurningFigureTakesOneMarkWhileItsPartMovesUnderTheBall) {
+  auto& fig = e.scene().create("Figure");
+  fig.setPosition(engine::Vec3{0.0f, -0.5f, -1.0f});
+  auto& part = e.scene().create("Part", &fig);
+  part.setLayer(BasicBulletHoles::kPartLayer);
+  part.setLocalPosition(engine::Vec3{0.0f, 0.0f, 1.0f});  // a ring part away from the axis
+  part.addComponent<engine::BoxCollider>(engine::Vec3{0.4f, 0.1f, 0.4f});
+  frames(1);
+  std::size_t marks = 0;
+  for (int touch = 0; touch < 4; ++touch) {
+    fig.setLocalRotation(glm::angleAxis(0.1f * static_cast<float>(touch), engine::Vec3{0.0f, 1.0f, 0.0f}));
+    frames(1);
+    holes->ShootRayDecal();
+    marks = part.childCount();
+  }
+  EXPECT_EQ(marks, 1u);
+  EXPECT_EQ(holes->ShotCount(), 4);
+}
+
 TEST_F(ImpactMarks, TheFinishTakesAMarkEveryTimeAtTheTemplatesScale) {
   auto& finish = figure(-0.5f, BasicBulletHoles::kFinishLayer, "Finish");
   frames(1);

@@ -41,13 +41,18 @@ TEST_F(BallBody, ChosenSkinIsStoredAndShownAgainAfterInit) {
   EXPECT_EQ(body->m_coreSphere, body->Balls[2]);
 }
 
-TEST_F(BallBody, UnknownSkinIdHidesEverySkinAndIsStoredAnyway) {
+// A store left by an older build or edited by hand may name a ball that does not exist.
+TEST_F(BallBody, StoredSkinOutsideTheTwelveWearsTheDefaultBall) {
   frames(1);
-  engine::SceneObject* core = body->m_coreSphere;
-  body->SetBall(12);
-  EXPECT_TRUE(shownSkins().empty());
-  EXPECT_EQ(body->m_coreSphere, core);
-  EXPECT_EQ(GlobalDataCenter::Instance().GetParamInt("SelectBall", 0), 12);
+  for (const int stored : {12, -1, 1000}) {
+    SCOPED_TRACE(stored);
+    GlobalDataCenter::Instance().SetParam("SelectBall", stored);
+    body->Init();
+    EXPECT_EQ(shownSkins(), std::vector<int>{0});
+    EXPECT_EQ(body->m_coreSphere, body->Balls[0]);
+    EXPECT_EQ(body->SelectedBall(), 0);
+    EXPECT_EQ(GlobalDataCenter::Instance().GetParamInt("SelectBall", -7), 0);
+  }
 }
 
 TEST_F(BallBody, BallColourTintsPuffsAndTheTrailStartAtFourFifthsAlpha) {

@@ -192,6 +192,27 @@ TEST_F(BallMover, AfterDeathNoWallContactOrFrameCrashesAgain) {
   EXPECT_EQ(jumps(), jumpsAtDeath);     // no bounce either
 }
 
+// Holding the finger (or the space key) after a death must not drive the broken ball down the
+// column, with the camera after it, behind the game-over screen.
+TEST_F(BallMover, DeadBallStaysWhereItDiedWhateverTheFingerDoes) {
+  runFor(0.3);
+  mover->PresseMove(true);
+  mover->BossEnemyEnter();
+  ASSERT_TRUE(mover->IsKill());
+  runFor(0.2);  // the settle onto the wall is over
+  const engine::Vec3 diedAt = ballPos();
+  mover->PresseMove(false);
+  mover->PresseMove(true);
+  runFor(0.5);
+  EXPECT_NEAR(ballPos().y, diedAt.y, 1e-4f);
+  EXPECT_NEAR(mover->PlayerPos().y, diedAt.y, 1e-4f);  // what the camera follows stays put too
+  mover->PresseMove(false);
+  mover->PresseMove(true);
+  runFor(0.5);
+  EXPECT_NEAR(ballPos().y, diedAt.y, 1e-4f);
+  EXPECT_EQ(mover->Snapshot()["state"], "dead");
+}
+
 TEST_F(BallMover, InitBringsADeadBallBackToABounce) {
   runFor(0.3);
   mover->PresseMove(true);

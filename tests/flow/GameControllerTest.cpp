@@ -124,6 +124,13 @@ class GameFlow : public ::testing::Test {
     }
   }
   int scores() const { return GlobalDataCenter::Instance().scores(); }
+  /// The ball died: the crash, then the beat until the game-over screen opens.
+  void crash() {
+    game->onCrash();
+    for (int i = 0; i < static_cast<int>(GameController::kDeathBeat / static_cast<float>(kFrame)) + 2; ++i) {
+      e.frame(kFrame);
+    }
+  }
 
   static constexpr double kFrame = 1.0 / 60.0;
   engine::Engine e;
@@ -159,31 +166,57 @@ TEST_F(GameFlow, ContinueIsOfferedOnlyAboveATwentiethOfTheFiguresTimesTwo) {
   for (const Case c : {Case{2, false}, Case{3, true}}) {
     game->Restart();
     smash(c.smashed);
-    game->onCrash();
+    crash();
     ASSERT_FALSE(ui->gameOvers.empty());
     EXPECT_EQ(ui->gameOvers.back().canContinue, c.offered) << c.smashed << " of 10 smashed";
   }
 }
 
+// The broken ball is seen for a moment on its own; the crash's own work is done at once.
+TEST_F(GameFlow, GameOverScreenOpensAfterTheDeathBeat) {
+  smash(4);
+  game->onCrash();
+  EXPECT_TRUE(ui->gameOvers.empty());
+  EXPECT_EQ(scores(), 0);  // merged into the best and cleared at the crash
+  EXPECT_EQ(fire->resets, 1);
+  for (int i = 0; i < 27; ++i) {  // 0.45 s
+    e.frame(kFrame);
+  }
+  EXPECT_TRUE(ui->gameOvers.empty());
+  for (int i = 0; i < 4; ++i) {
+    e.frame(kFrame);
+  }
+  ASSERT_EQ(ui->gameOvers.size(), 1u);
+  EXPECT_EQ(ui->gameOvers[0].scores, 4);
+  EXPECT_TRUE(ui->gameOvers[0].canContinue);
+  // A restart (or a continue) during the beat opens no screen over the new attempt.
+  game->onCrash();
+  game->Restart();
+  for (int i = 0; i < 60; ++i) {
+    e.frame(kFrame);
+  }
+  EXPECT_EQ(ui->gameOvers.size(), 1u);
+}
+
 TEST_F(GameFlow, OneContinuePerAttemptUntilRestart) {
   smash(5);
-  game->onCrash();
+  crash();
   EXPECT_TRUE(ui->gameOvers.back().canContinue);
   game->Continue();
   EXPECT_FALSE(game->IsGameOver);
   EXPECT_EQ(game->CurKillCount, 5);  // progress goes on from where it was
   smash(4);
-  game->onCrash();
+  crash();
   EXPECT_FALSE(ui->gameOvers.back().canContinue);
   game->Restart();
   smash(3);
-  game->onCrash();
+  crash();
   EXPECT_TRUE(ui->gameOvers.back().canContinue);
 }
 
 TEST_F(GameFlow, ContinueRestsTheBallOnTheTopFigureOnItsOwnLine) {
   smash(3);
-  game->onCrash();
+  crash();
   game->Continue();
   ASSERT_EQ(mover->initsAt.size(), 1u);
   // The figure's height, on the ball's vertical line (x, z of its start), not the column's axis.
@@ -195,7 +228,7 @@ TEST_F(GameFlow, ContinueRestsTheBallOnTheTopFigureOnItsOwnLine) {
 TEST_F(GameFlow, CrashSavesTheBestScoreAndAContinuedAttemptCountsFromZero) {
   smash(4);
   EXPECT_EQ(scores(), 4);
-  game->onCrash();
+  crash();
   EXPECT_EQ(ui->gameOvers.back().scores, 4);
   EXPECT_EQ(scores(), 0);
   EXPECT_GE(GlobalDataCenter::Instance().bestScores(), 4);
@@ -268,7 +301,7 @@ TEST_F(GameFlow, SpaceKeyDrivesWithoutStartingThePlayClock) {
   EXPECT_EQ(mover->presses, (std::vector<bool>{true, false}));  // both in one frame, in order
   EXPECT_FALSE(game->IsBattle);
   EXPECT_EQ(game->BannerBattleCount, 0);
-  EXPECT_FLOAT_EQ(game->curBattleTime, 0.0f);
+  EXPECT_DOUBLE_EQ(game->curBattleTime, 0.0);
 }
 
 TEST_F(GameFlow, PlayClockRunsFromAPressThroughTheCrashUntilRestart) {
@@ -280,11 +313,11 @@ TEST_F(GameFlow, PlayClockRunsFromAPressThroughTheCrashUntilRestart) {
   for (int i = 0; i < 30; ++i) {
     e.frame(kFrame);
   }
-  EXPECT_NEAR(game->curBattleTime, 1.5f, 1e-3f);
+  EXPECT_NEAR(game->curBattleTime, 1.5, 1e-3);
   game->Restart();
   EXPECT_FALSE(game->IsBattle);
   e.frame(kFrame);
-  EXPECT_NEAR(game->curBattleTime, 1.5f, 1e-3f);  // kept over restarts until an interstitial chance
+  EXPECT_NEAR(game->curBattleTime, 1.5, 1e-3);  // kept over restarts until an interstitial chance
 }
 
 TEST_F(GameFlow, FirstClickHidesTheMenuAndReportsTheLevelStartOnce) {

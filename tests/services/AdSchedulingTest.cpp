@@ -4,7 +4,10 @@
 #include "engine/ui/Button.h"
 #include "services/CallbackHandler.h"
 #include "services/SDKUtil.h"
+#include "ui/UIMaskView.h"
 #include "ui/UIStartMenuView.h"
+
+#include <functional>
 
 namespace {
 
@@ -36,7 +39,7 @@ TEST_F(AdScheduling, PlayTimeAddsUpOverRestartsUntilThirtySeconds) {
   play(15.0);
   game->Restart();
   EXPECT_EQ(shows(11), 1u);
-  EXPECT_FLOAT_EQ(game->curBattleTime, 0.0f);
+  EXPECT_DOUBLE_EQ(game->curBattleTime, 0.0);
   // The opportunity's events, in order, right before the show.
   std::vector<std::string> order;
   for (const auto& l : lines) {
@@ -55,6 +58,37 @@ TEST_F(AdScheduling, ExactlyThirtySecondsOfPlayIsEnough) {
   game->curBattleTime = 30.0f;
   game->Restart();
   EXPECT_EQ(shows(11), 1u);
+  // 1,800 frames of 1/60 s, as a headless run plays them: 30.000 s, not a rounding short of it.
+  game->IsBattle = true;
+  for (int f = 0; f < 1800; ++f) {
+    e.frame(kFrame);
+  }
+  game->Restart();
+  EXPECT_EQ(shows(11), 2u);
+}
+
+// The rate-us dialog after a finish and the interstitial of the same rebuild: one at a time, the
+// dialog first, the advertisement once it closes; the play time is spent at the rebuild as ever.
+TEST_F(AdScheduling, InterstitialWaitsForTheRateUsDialogToClose) {
+  GlobalDataCenter& data = GlobalDataCenter::Instance();
+  data.setLevel(2);
+  data.setIsSubmitComment(false);
+  data.setIsShowComment(0);
+  scripted->setLoaded({11, 21});
+  play(31.0);
+  game->onFinish();
+  ui->onClickNext();  // to level 3, which offers the dialog
+  ASSERT_TRUE(ui->MUiMaskView->IsVisible());
+  EXPECT_EQ(shows(11), 0u) << "the advertisement went up over the dialog";
+  EXPECT_EQ(events("GetEnterCount"), 1u);
+  EXPECT_DOUBLE_EQ(game->curBattleTime, 0.0);
+  run(1.0);
+  EXPECT_EQ(shows(11), 0u);
+  ui->MUiMaskView->onClickClose();
+  EXPECT_EQ(shows(11), 1u);
+  run(0.5);
+  EXPECT_EQ(shows(11), 1u);
+  data.setLevel(1);
 }
 
 TEST_F(AdScheduling, ThresholdWithoutALoadedInterstitialSpendsThePlayTime) {
@@ -64,7 +98,7 @@ TEST_F(AdScheduling, ThresholdWithoutALoadedInterstitialSpendsThePlayTime) {
   EXPECT_EQ(events("GetEnterCount"), 1u);
   EXPECT_EQ(events("PlayEnterCount"), 0u);
   EXPECT_EQ(shows(11), 0u);
-  EXPECT_FLOAT_EQ(game->curBattleTime, 0.0f);
+  EXPECT_DOUBLE_EQ(game->curBattleTime, 0.0);
   EXPECT_NE(std::find(logs.begin(), logs.end(), "IsLoadAd++11++++False"), logs.end());
 }
 
@@ -96,6 +130,42 @@ TEST_F(AdScheduling, RewardsResumeForTheTwoContinuePlacementsOnly) {
     EXPECT_EQ(continues(), expected) << "reward for " << c.id;
     EXPECT_EQ(fail->IsVisible(), c.resumes == 0u) << "reward for " << c.id;
     fail->Hide();
+  }
+}
+
+// A reward or share success is a continue only while the attempt that crashed is the current one.
+TEST_F(AdScheduling, RewardOrShareWithNoCrashPendingResumesNothing) {
+  const auto reward = [&] { scripted->callback("onAdRewarded", "21"); };
+  const auto share = [&] {
+    SDKUtil::Instance().ShareFaceBook(ShareType::Continue);
+    scripted->callback("ShareSuc", "");
+  };
+  for (const auto& pay : {std::function<void()>(reward), std::function<void()>(share)}) {
+    game->Restart();
+    run(0.2);
+    pay();  // on the start menu
+    EXPECT_EQ(continues(), 0u) << "on the start menu";
+    refs.mover->PresseMove(true);
+    run(0.1);
+    const float driving = refs.ball->position().y;
+    pay();  // mid-drive
+    EXPECT_EQ(continues(), 0u) << "mid-drive";
+    EXPECT_EQ(refs.mover->Snapshot()["state"], "driving");
+    EXPECT_NEAR(refs.ball->position().y, driving, 1e-4f) << "the driving ball was pulled back";
+    EXPECT_FALSE(game->continued()) << "the attempt's continue was spent";
+    refs.mover->PresseMove(false);
+    crash();
+    pay();
+    EXPECT_EQ(continues(), 1u) << "the crashed attempt resumes";
+    pay();  // twice
+    EXPECT_EQ(continues(), 1u) << "a second report";
+    crash();
+    game->Restart();
+    pay();  // after a restart
+    EXPECT_EQ(continues(), 1u) << "after a restart";
+    EXPECT_FALSE(game->continued());
+    EXPECT_EQ(events("ContinueSuccess"), 1u) << "only the one continue is reported";
+    lines.clear();
   }
 }
 

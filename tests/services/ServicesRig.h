@@ -5,6 +5,7 @@
 #include "engine/native/DesktopBridge.h"
 #include "engine/core/Engine.h"
 #include "engine/native/ScriptedAdSide.h"
+#include "ball/PlayerMover.h"
 #include "flow/GameController.h"
 #include "scene/SceneAuthor.h"
 #include "scene/ServicesAuthor.h"
@@ -65,8 +66,16 @@ class ServicesRig : public ::testing::Test {
     game->IsBattle = true;
     run(seconds);
   }
-  /// The game-over screen, with its continue offer when `canContinue`.
-  void crash(bool canContinue = true) { ui->ShowGameOver(canContinue, 10); }
+  /// A crash (a press straight into a wall), then the game-over screen with its continue offer
+  /// when `canContinue` (made here, since the attempt has smashed too little to earn one).
+  void crash(bool canContinue = true) {
+    if (!refs.mover->IsKill()) {
+      refs.mover->PresseMove(true);
+      refs.mover->BossEnemyEnter();
+      run(static_cast<double>(GameController::kDeathBeat) + 0.05);  // the screen the crash opens, with no offer
+    }
+    ui->ShowGameOver(canContinue, 10);
+  }
   bool offerShown() const {
     const engine::SceneObject* cont = fail->object().find("Continue");
     return fail->IsVisible() && cont != nullptr && cont->activeSelf();

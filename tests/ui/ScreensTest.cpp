@@ -1,5 +1,6 @@
 // The interface as authored: the heads-up display, the game-over offer, the level-complete
 // screen and the hub's routing between attempts, on the scene the game runs with.
+#include "ball/PlayerMover.h"
 #include "engine/ui/Button.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Image.h"
@@ -16,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
+#include <string>
 
 namespace {
 
@@ -101,6 +104,17 @@ TEST(HudFireRing, ShowsEmptyAndEasesHalfwayEachFixedStep) {
   EXPECT_FLOAT_EQ(hud.m_targetCircleAmount, 0.0f);
 }
 
+// The previous run may have left a score in the store; every start clears it, and the display
+// must show the cleared one, not what it read before.
+TEST(HudAtLaunch, ShowsTheScoreTheStartClearedNotThePreviousRunsScore) {
+  engine::Engine e;
+  GlobalDataCenter::Instance().setScores(37);
+  const SceneRefs refs = SceneAuthor::build(e);
+  e.frame(kFrame);
+  EXPECT_EQ(GlobalDataCenter::Instance().scores(), 0);
+  EXPECT_EQ(refs.ui->MUiSettingView->m_txtScore->text, "0");
+}
+
 TEST_F(Screens, HudTintKeepsEachImagesAlpha) {
   auto* back = hud->m_core->find("BarBack")->getComponent<engine::Image>();
   back->color.a = 0.5f;
@@ -108,16 +122,38 @@ TEST_F(Screens, HudTintKeepsEachImagesAlpha) {
   EXPECT_EQ(back->color, (engine::Color{0.0f, 1.0f, 0.0f, 0.5f}));
 }
 
-TEST_F(Screens, GameOverWithoutContinueShowsRestartAndNoThanksLater) {
+TEST_F(Screens, GameOverWithoutContinueShowsRestartAndNoNoThanks) {
   fail->Show(false, 5);
   EXPECT_TRUE(fail->m_restart->activeSelf());
   EXPECT_FALSE(fail->m_continue->activeSelf());
   EXPECT_FALSE(fail->m_noThanks->activeSelf());
-  run(1.3);
-  EXPECT_FALSE(fail->m_noThanks->activeSelf());
-  run(0.2);
-  EXPECT_TRUE(fail->m_noThanks->activeSelf());
+  run(2.0);
+  EXPECT_FALSE(fail->m_noThanks->activeSelf()) << "there is no offer to decline";
   EXPECT_EQ(fail->m_txtScores->text, "5");  // counted up within 0.4 s
+}
+
+// "NO THANKS" declines a running offer; next to "RESTART", once the offer is over, it would do
+// nothing.
+TEST_F(Screens, NoThanksShowsWhileTheOfferRunsAndGoesWithIt) {
+  for (const bool decline : {false, true}) {
+    SCOPED_TRACE(decline ? "declined" : "ran out");
+    fail->ShowContinueCount = 3;  // the next offer is the share offer, which needs no video
+    fail->Show(true, 4);
+    ASSERT_TRUE(fail->m_continue->activeSelf());
+    run(1.3);
+    EXPECT_FALSE(fail->m_noThanks->activeSelf());
+    run(0.2);
+    EXPECT_TRUE(fail->m_noThanks->activeSelf());
+    if (decline) {
+      fail->onClickContinueCancel();
+    } else {
+      run(5.2);  // past the 6.5 s offer
+    }
+    EXPECT_TRUE(fail->m_restart->activeSelf());
+    EXPECT_FALSE(fail->m_continue->activeSelf());
+    EXPECT_FALSE(fail->m_noThanks->activeSelf());
+    fail->Hide();
+  }
 }
 
 TEST_F(Screens, WithoutAVideoOnlyTheFourthOfferIsMadeAsAShare) {
@@ -176,12 +212,32 @@ TEST_F(Screens, RestartKeepsTheLevelAndNextRaisesIt) {
 
 TEST_F(Screens, ContinueToGameHidesTheGameOverScreenWithoutTheMenu) {
   menu->Hide();
+  refs.mover->PresseMove(true);
+  refs.mover->BossEnemyEnter();  // a press straight into a wall: the ball dies
+  ASSERT_TRUE(refs.game->CrashPending());
   fail->Show(true, 1);
-  ui->ContinueToGame();
+  EXPECT_TRUE(ui->ContinueToGame());
   EXPECT_FALSE(fail->IsVisible());
   EXPECT_FALSE(menu->IsVisible());
   EXPECT_EQ(fail->ShowContinueCount, 0);
   EXPECT_TRUE(refs.game->continued());
+  EXPECT_FALSE(refs.game->CrashPending());
+}
+
+// A stored level at the largest integer must not overflow into a negative next level.
+TEST_F(Screens, LevelAtTheLargestIntegerStaysThereWhenMovingOn) {
+  GlobalDataCenter& data = GlobalDataCenter::Instance();
+  const int top = std::numeric_limits<int>::max();
+  data.setLevel(top);
+  hud->UpdateUI(0.0f, 0);
+  EXPECT_EQ(hud->m_txtNumR->text, std::to_string(top));
+  win->Show(top);
+  ui->onClickNext();
+  EXPECT_EQ(data.level(), top);
+  EXPECT_EQ(hud->m_txtNumL->text, std::to_string(top));
+  EXPECT_EQ(hud->m_txtNumR->text, std::to_string(top));
+  EXPECT_GT(refs.game->LevelEnemyCount, 0);
+  data.setLevel(1);
 }
 
 TEST_F(Screens, DebugLabelHoldsAtMostThirtyFiveLines) {
