@@ -204,7 +204,7 @@ void GameController::onBrickCrash() {
   if (!data.muteVibro()) {
     DeathShake(3);
   }
-  m_pitch += kPitchStep;
+  m_pitch = std::min(m_pitch + kPitchStep, kPitchCeiling);
   CurKillCount += 1;
   // The meter is read before it counts this smash, so the smash that lights fire mode scores 1.
   const bool fireBefore = m_fire != nullptr && m_fire->IsFire();

@@ -24,6 +24,10 @@ class GameController : public engine::ComponentOf<GameController> {
   /// The single controller: the last one made, until it is destroyed.
   static GameController* Instance() { return _instance; }
 
+  /// Highest pitch factor of the smash sound: one octave above the first smash of a drive. A long
+  /// streak climbs to it and holds there instead of turning shrill.
+  static constexpr float kPitchCeiling = 2.0f;
+
   // -- Set by the scene author.
   UIController* m_ui = nullptr;
   engine::SceneObject* m_camera = nullptr;  ///< The camera rig that follows the ball.
@@ -96,7 +100,7 @@ class GameController : public engine::ComponentOf<GameController> {
 
   FireBallProc* m_fire = nullptr;
   bool m_bContinue = false;
-  float m_pitch = 1.0f;  ///< Pitch factor of the smash sound; relaxes towards 1.0 every fixed step.
+  float m_pitch = 1.0f;  ///< Pitch factor of the smash sound, at most kPitchCeiling; relaxes towards 1.0 every fixed step.
   engine::Vec3 m_startPos{0.0f};
   bool m_finished = false;
   /// What the crash decided for the game-over screen, kept for the end of the death beat.

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -263,6 +264,33 @@ TEST_F(GameFlow, SmashPitchRisesAndRelaxesButNeverBelowOne) {
     e.frame(kFrame);
   }
   EXPECT_FLOAT_EQ(game->pitch(), 1.0f);
+}
+
+TEST_F(GameFlow, LongStreakNeverTakesTheSmashPitchPastOneOctave) {
+  level->figures = 1000;
+  game->Restart();
+  e.frame(kFrame);
+  // A drive of 40 smashes a second for 5 s, as fire mode makes possible: the pitch each smash
+  // plays at is the controller's pitch at the moment of the smash.
+  float highest = 0.0f;
+  for (int f = 0; f < 300; ++f) {
+    if (f % 3 != 2) {
+      highest = std::max(highest, game->pitch());
+      smash(1);
+      ASSERT_LE(game->pitch(), GameController::kPitchCeiling) << "after smash " << f;
+    }
+    e.frame(kFrame);
+  }
+  // It climbs to the ceiling; between smashes a fixed step may take 0.011 back.
+  EXPECT_NEAR(highest, GameController::kPitchCeiling, 0.0111f);
+  EXPECT_FLOAT_EQ(GameController::kPitchCeiling, 2.0f) << "one octave above the first smash";
+  // Below the ceiling it relaxes at the usual pace: 0.011 a fixed step, 50 steps a second.
+  const float after = game->pitch();
+  EXPECT_GT(after, 1.9f);
+  for (int i = 0; i < 60; ++i) {
+    e.frame(kFrame);
+  }
+  EXPECT_NEAR(game->pitch(), after - 0.011f * 50.0f, 0.011f);
 }
 
 TEST_F(GameFlow, CameraFollowsOnlyWhileThreeFiguresRemain) {
