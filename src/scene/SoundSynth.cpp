@@ -1,6 +1,8 @@
 // Sound recipes. Every clip is made here, sample by sample; nothing is recorded or sampled.
 #include "scene/SoundSynth.h"
 
+#include "engine/audio/LoudnessMeter.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -72,18 +74,8 @@ class Oscillator {
   double m_phase = 0.0;
 };
 
-/// Scales the clip so that its largest sample is `peak`.
-engine::AudioClipPtr finish(std::string name, std::vector<float> s, float peak) {
-  float top = 0.0f;
-  for (float x : s) {
-    top = std::max(top, std::abs(x));
-  }
-  if (top > 0.0f) {
-    const float g = peak / top;
-    for (float& x : s) {
-      x *= g;
-    }
-  }
+/// Wraps the samples as a clip, at the level the recipe made them; atLoudness() sets its level.
+engine::AudioClipPtr finish(std::string name, std::vector<float> s) {
   auto clip = std::make_shared<engine::AudioClip>();
   clip->name = std::move(name);
   clip->sampleRate = SoundSynth::kSampleRate;
@@ -111,9 +103,19 @@ void addNote(std::vector<float>& s, double at, double hz, double length, double 
 
 }  // namespace
 
+engine::AudioClipPtr SoundSynth::atLoudness(const engine::AudioClipPtr& clip, double lufs) {
+  const double now = engine::LoudnessMeter::loudest(clip->samples, 1, clip->sampleRate);
+  auto scaled = std::make_shared<engine::AudioClip>(*clip);
+  if (now > engine::LoudnessMeter::kSilence) {
+    const auto gain = static_cast<float>(std::pow(10.0, (lufs - now) / 20.0));
+    for (float& x : scaled->samples) {
+      x *= gain;
+    }
+  }
+  return scaled;
+}
+
 engine::AudioClipPtr SoundSynth::brick() {
-  // Peak 0.42: the gap between smashes is at least a few frames, and each pop has lost two thirds
-  // of its level after 0.08 s, so even a fast run with fire mode's loop underneath stays below 1.
   std::vector<float> s(samplesFor(0.32));
   Noise noise(0x5EED01u);
   LowPass crunch;
@@ -126,24 +128,34 @@ engine::AudioClipPtr SoundSynth::brick() {
     s[i] = static_cast<float>(tone * pluck(t, 0.002, 0.075) + 0.9 * grit);
   }
   fadeTail(s, 0.02);
-  return finish("brick", std::move(s), 0.42f);
+  return finish("brick", std::move(s));
 }
 
 engine::AudioClipPtr SoundSynth::ballBrick() {
+  // A struck block: its body at 196 Hz (felt on a large speaker) with the higher modes of a free
+  // bar (2.76, 5.40 and 8.93 times the body) and a short click of contact, which carry the knock on
+  // a small speaker that cannot play the body.
   std::vector<float> s(samplesFor(0.16));
   Oscillator body;
-  Oscillator knock;
+  Oscillator mode2;
+  Oscillator mode3;
+  Oscillator mode4;
   Noise noise(0x5EED02u);
-  LowPass thump;
+  LowPass clickTop;
+  LowPass clickBottom;
   for (std::size_t i = 0; i < s.size(); ++i) {
     const double t = timeOf(i);
     const double hz = 196.0 * (1.0 - 0.12 * std::min(1.0, t / 0.1));  // sags like a struck block
-    const double v = body.next(hz) * pluck(t, 0.002, 0.035) + 0.35 * knock.next(hz * 2.76) * pluck(t, 0.001, 0.012) +
-                     0.5 * thump.process(noise.next(), 900.0) * std::exp(-t / 0.006);
-    s[i] = static_cast<float>(v);
+    const double modes = 0.75 * mode2.next(hz * 2.76) * pluck(t, 0.001, 0.04) +
+                         0.4 * mode3.next(hz * 5.40) * pluck(t, 0.001, 0.022) +
+                         0.2 * mode4.next(hz * 8.93) * pluck(t, 0.0005, 0.012);
+    // Band-passed noise, 1.5 to 5 kHz: the contact itself, over in a few milliseconds.
+    const double n = noise.next();
+    const double click = (clickTop.process(n, 5000.0) - clickBottom.process(n, 1500.0)) * pluck(t, 0.0005, 0.004);
+    s[i] = static_cast<float>(0.7 * body.next(hz) * pluck(t, 0.002, 0.035) + modes + 0.6 * click);
   }
   fadeTail(s, 0.02);
-  return finish("ball_brick", std::move(s), 0.38f);
+  return finish("ball_brick", std::move(s));
 }
 
 engine::AudioClipPtr SoundSynth::jump() {
@@ -152,13 +164,14 @@ engine::AudioClipPtr SoundSynth::jump() {
   for (std::size_t i = 0; i < s.size(); ++i) {
     const double t = timeOf(i);
     const double p = t / 0.18;
-    const double hz = 300.0 + 240.0 * std::sqrt(p) + 6.0 * std::sin(kTwoPi * 22.0 * t);
+    const double hz = 360.0 + 260.0 * std::sqrt(p) + 6.0 * std::sin(kTwoPi * 22.0 * t);
     const double v = osc.next(hz);
-    // A soft square-ish edge (a little third harmonic) makes it springy rather than pure.
-    s[i] = static_cast<float>((v + 0.18 * v * v * v) * pluck(t, 0.008, 0.06));
+    // A soft square-ish edge (some third harmonic) makes it springy rather than pure, and keeps it
+    // on a small speaker.
+    s[i] = static_cast<float>((v + 0.35 * v * v * v) * pluck(t, 0.008, 0.06));
   }
   fadeTail(s, 0.03);
-  return finish("jump", std::move(s), 0.30f);
+  return finish("jump", std::move(s));
 }
 
 engine::AudioClipPtr SoundSynth::fireStart() {
@@ -179,7 +192,7 @@ engine::AudioClipPtr SoundSynth::fireStart() {
     const double swell = std::sin(std::min(1.0, t / 0.45) * kTwoPi / 4.0) * std::min(1.0, (length - t) / 0.2);
     s[i] = static_cast<float>((2.2 * whoosh + 0.35 * tone) * swell);
   }
-  return finish("fire_start", std::move(s), 0.45f);
+  return finish("fire_start", std::move(s));
 }
 
 engine::AudioClipPtr SoundSynth::fireLoop() {
@@ -211,19 +224,20 @@ engine::AudioClipPtr SoundSynth::fireLoop() {
     const double drone = 0.25 * std::sin(kTwoPi * 55.0 * t) + 0.12 * std::sin(kTwoPi * 110.0 * t);
     s[i] = static_cast<float>((v + drone) * swell);
   }
-  return finish("fire_loop", std::move(s), 0.26f);
+  return finish("fire_loop", std::move(s));
 }
 
 engine::AudioClipPtr SoundSynth::gameOver() {
   std::vector<float> s(samplesFor(1.25));
-  const std::vector<double> soft{1.0, 0.25, 0.08};
+  // Strong upper partials, so that the figure still reads on a speaker that drops the fundamentals.
+  const std::vector<double> soft{1.0, 0.7, 0.45, 0.3, 0.18};
   // A4, F4, D4, then a low A3 that rings: a falling D minor.
   addNote(s, 0.00, 440.00, 0.35, 0.20, soft, 1.0);
   addNote(s, 0.20, 349.23, 0.35, 0.20, soft, 1.0);
   addNote(s, 0.40, 293.66, 0.35, 0.22, soft, 1.0);
   addNote(s, 0.62, 220.00, 0.63, 0.35, soft, 1.1);
   fadeTail(s, 0.05);
-  return finish("game_over", std::move(s), 0.45f);
+  return finish("game_over", std::move(s));
 }
 
 engine::AudioClipPtr SoundSynth::gameCompl() {
@@ -239,5 +253,5 @@ engine::AudioClipPtr SoundSynth::gameCompl() {
   }
   addNote(s, 0.42, notes[3], 0.95, 0.45, bell, 0.6);
   fadeTail(s, 0.08);
-  return finish("game_compl", std::move(s), 0.48f);
+  return finish("game_compl", std::move(s));
 }

@@ -35,6 +35,8 @@ class AudioBackend {
   /// Changes the volume, pitch or loop of a voice, playing or not, from `now` on.
   virtual void apply(Voice v, const VoiceSettings& s, double now) = 0;
   virtual bool isPlaying(Voice v, double now) const = 0;
+  /// Gain of the whole output, 0 to 1, applied after every voice's own volume.
+  virtual void setMasterGain(float gain) = 0;
 };
 
 }  // namespace engine

@@ -26,6 +26,8 @@ class AudioSystem final : public EngineSystem {
   static AudioSystem& of(Engine& engine);
 
   AudioBackend& backend() { return *m_backend; }
+  /// Gain of the whole mix, 0 to 1 (the listener's gain).
+  void setMasterGain(float gain) { m_backend->setMasterGain(gain); }
   /// Seconds on the audio clock.
   double now() const;
 

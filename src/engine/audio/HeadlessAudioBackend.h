@@ -17,6 +17,7 @@ class HeadlessAudioBackend final : public AudioBackend {
   void stop(Voice v) override;
   void apply(Voice v, const VoiceSettings& s, double now) override;
   bool isPlaying(Voice v, double now) const override;
+  void setMasterGain(float /*gain*/) override {}  // nothing is heard
 
  private:
   struct State {

@@ -230,6 +230,11 @@ bool OpenALAudioBackend::isPlaying(Voice v, double /*now*/) const {
   return state == AL_PLAYING;
 }
 
+void OpenALAudioBackend::setMasterGain(float gain) {
+  makeCurrent();
+  alListenerf(AL_GAIN, std::clamp(gain, 0.0f, 1.0f));
+}
+
 void OpenALAudioBackend::render(float* out, int frames) {
   if (!m_loopback || frames <= 0) {
     return;
