@@ -8,6 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/ui/EventSystem.h"
 #include "flow/GameController.h"
 #include "scene/BallAuthor.h"
 #include "scene/LevelAuthor.h"
@@ -80,7 +81,7 @@ void AutoPlayer::setFinger(engine::Engine& engine, bool down) {
 
 bool AutoPlayer::click(engine::Engine& engine, const engine::Handle<engine::SceneObject>& control) {
   engine::SceneObject* c = control.get();
-  return c != nullptr && c->activeInHierarchy() && engine.events().click(*c);
+  return c != nullptr && c->activeInHierarchy() && engine::EventSystem::of(engine).click(*c);
 }
 
 void AutoPlayer::findControls(engine::Engine& engine) {

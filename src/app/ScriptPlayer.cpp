@@ -2,6 +2,7 @@
 #include "app/ScriptPlayer.h"
 
 #include "engine/core/Engine.h"
+#include "engine/ui/EventSystem.h"
 
 namespace app {
 namespace {
@@ -66,7 +67,7 @@ void ScriptPlayer::beforeFrame(engine::Engine& engine, double frameTime) {
           engine::SceneObject* control = findControl(engine, screen, name);
           if (control == nullptr) {
             engine.log().warn("script line {}: no control {}.{}", line, screen, name);
-          } else if (!engine.events().click(*control)) {
+          } else if (!engine::EventSystem::of(engine).click(*control)) {
             engine.log().warn("script line {}: {}.{} is hidden or not clickable", line, screen, name);
           }
         });

@@ -2,6 +2,9 @@
 #include "flow/IPointerEventHandler.h"
 
 #include "engine/core/Engine.h"
+#include "engine/ui/EventSystem.h"
+
+void IPointerEventHandler::awake() { engine::EventSystem::of(engine()); }
 
 void IPointerEventHandler::onPointerDown(const engine::PointerEventData& e) {
   if (ActionPointerDown) {

@@ -15,6 +15,8 @@ class IPointerEventHandler : public engine::ComponentOf<IPointerEventHandler>,
   /// The one subscriber; empty until installed. Assigning replaces the previous one.
   std::function<void(const engine::PointerEventData&)> ActionPointerDown;
 
+  /// Makes sure the engine turns pointer input into interface events for the play field.
+  void awake() override;
   void onPointerDown(const engine::PointerEventData& e) override;
   void onBeginDrag(const engine::PointerEventData& e) override;
   void onSelect(const engine::BaseEventData& e) override;

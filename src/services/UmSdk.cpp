@@ -3,6 +3,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/Image.h"
+#include "engine/store/StoreServices.h"
 #include "services/NameManager.h"
 #include "state/GlobalDataCenter.h"
 #include "ui/UIController.h"
@@ -94,7 +95,7 @@ engine::AnalyticsClient::Params UmSdk::SetCommonParam1(int lvId, float curPlan) 
   engine::AnalyticsClient::Params params{{NameManager::LEVEL, std::to_string(lvId)}};
   if (curPlan != 0.0f) {
     engine::Engine* e = engine::Engine::current();
-    const std::string separator = e != nullptr ? e->culture().decimalSeparator() : ".";
+    const std::string separator = e != nullptr ? engine::StoreServices::of(*e).culture().decimalSeparator() : ".";
     params.emplace_back(NameManager::CurLevelPlan, FormatPercent(curPlan * 100.0f, separator) + "%");
   }
   return params;

@@ -3,6 +3,7 @@
 #include "state/GlobalDataCenter.h"
 
 #include "engine/core/Engine.h"
+#include "engine/store/StoreServices.h"
 #include "ui/UIController.h"
 
 #include <algorithm>
@@ -81,6 +82,8 @@ engine::Engine& GlobalDataCenter::engine() const {
   return *m_engine;
 }
 
+engine::StoreServices& GlobalDataCenter::services() const { return engine::StoreServices::of(engine()); }
+
 // -- Store access -------------------------------------------------------------------------
 
 namespace {
@@ -95,52 +98,52 @@ void writeInt(engine::PrefsStore& store, std::string_view key, int v) {
 }  // namespace
 
 bool GlobalDataCenter::getBool(std::string_view key) const {
-  return engine().prefs().getInt(key).value_or(0) != 0;
+  return services().prefs().getInt(key).value_or(0) != 0;
 }
 
-void GlobalDataCenter::setBool(std::string_view key, bool v) { writeInt(engine().prefs(), key, v ? 1 : 0); }
+void GlobalDataCenter::setBool(std::string_view key, bool v) { writeInt(services().prefs(), key, v ? 1 : 0); }
 
 // -- Properties ---------------------------------------------------------------------------
 
-int GlobalDataCenter::FirstGame() const { return readInt(engine().prefs(), kFirstGame); }
-void GlobalDataCenter::setFirstGame(int v) { writeInt(engine().prefs(), kFirstGame.key, v); }
-int GlobalDataCenter::coins() const { return readInt(engine().prefs(), kCoins); }
-void GlobalDataCenter::setCoins(int v) { writeInt(engine().prefs(), kCoins.key, v); }
-int GlobalDataCenter::level() const { return readInt(engine().prefs(), kLevel); }
+int GlobalDataCenter::FirstGame() const { return readInt(services().prefs(), kFirstGame); }
+void GlobalDataCenter::setFirstGame(int v) { writeInt(services().prefs(), kFirstGame.key, v); }
+int GlobalDataCenter::coins() const { return readInt(services().prefs(), kCoins); }
+void GlobalDataCenter::setCoins(int v) { writeInt(services().prefs(), kCoins.key, v); }
+int GlobalDataCenter::level() const { return readInt(services().prefs(), kLevel); }
 int GlobalDataCenter::nextLevel() const {
   const int v = level();
   return v < std::numeric_limits<int>::max() ? v + 1 : v;
 }
-void GlobalDataCenter::setLevel(int v) { writeInt(engine().prefs(), kLevel.key, v); }
-int GlobalDataCenter::scores() const { return readInt(engine().prefs(), kScores); }
-void GlobalDataCenter::setScores(int v) { writeInt(engine().prefs(), kScores.key, v); }
-int GlobalDataCenter::IsShowComment() const { return readInt(engine().prefs(), kShowComment); }
-void GlobalDataCenter::setIsShowComment(int v) { writeInt(engine().prefs(), kShowComment.key, v); }
+void GlobalDataCenter::setLevel(int v) { writeInt(services().prefs(), kLevel.key, v); }
+int GlobalDataCenter::scores() const { return readInt(services().prefs(), kScores); }
+void GlobalDataCenter::setScores(int v) { writeInt(services().prefs(), kScores.key, v); }
+int GlobalDataCenter::IsShowComment() const { return readInt(services().prefs(), kShowComment); }
+void GlobalDataCenter::setIsShowComment(int v) { writeInt(services().prefs(), kShowComment.key, v); }
 
-bool GlobalDataCenter::IsSubmitComment() const { return readInt(engine().prefs(), kSubmitComment) > 0; }
+bool GlobalDataCenter::IsSubmitComment() const { return readInt(services().prefs(), kSubmitComment) > 0; }
 
 void GlobalDataCenter::setIsSubmitComment(bool v) {
   if (v) {
-    writeInt(engine().prefs(), kSubmitComment.key, 1);
+    writeInt(services().prefs(), kSubmitComment.key, 1);
   }
 }
 
-int GlobalDataCenter::bestScores() const { return readInt(engine().prefs(), kBestScores); }
+int GlobalDataCenter::bestScores() const { return readInt(services().prefs(), kBestScores); }
 
 void GlobalDataCenter::setBestScores(int v) {
   if (bestScores() < v) {
-    writeInt(engine().prefs(), kBestScores.key, v);
+    writeInt(services().prefs(), kBestScores.key, v);
   }
 }
 
-int GlobalDataCenter::adCounter() const { return readInt(engine().prefs(), kAdCounter); }
-void GlobalDataCenter::setAdCounter(int v) { writeInt(engine().prefs(), kAdCounter.key, v); }
+int GlobalDataCenter::adCounter() const { return readInt(services().prefs(), kAdCounter); }
+void GlobalDataCenter::setAdCounter(int v) { writeInt(services().prefs(), kAdCounter.key, v); }
 bool GlobalDataCenter::muteSFX() const { return getBool(kMuteSfx.key); }
 void GlobalDataCenter::setMuteSFX(bool v) { setBool(kMuteSfx.key, v); }
 bool GlobalDataCenter::muteVibro() const { return getBool(kMuteVibro.key); }
 void GlobalDataCenter::setMuteVibro(bool v) { setBool(kMuteVibro.key, v); }
-int GlobalDataCenter::RewardedCount() const { return readInt(engine().prefs(), kRewardedCount); }
-void GlobalDataCenter::setRewardedCount(int v) { writeInt(engine().prefs(), kRewardedCount.key, v); }
+int GlobalDataCenter::RewardedCount() const { return readInt(services().prefs(), kRewardedCount); }
+void GlobalDataCenter::setRewardedCount(int v) { writeInt(services().prefs(), kRewardedCount.key, v); }
 
 bool GlobalDataCenter::IsRemoteSettingsUpdated() const { return GetTempVarInt(kRemoteUpdated, 0) != 0; }
 
@@ -156,33 +159,33 @@ bool GlobalDataCenter::SpendCoins(int need) {
 // -- Timers -------------------------------------------------------------------------------
 
 bool GlobalDataCenter::HasTimer(std::string_view name) const {
-  return engine().prefs().hasKey(timerKey(name)) && GetTimer(name) > 0;
+  return services().prefs().hasKey(timerKey(name)) && GetTimer(name) > 0;
 }
 
 void GlobalDataCenter::SetTimer(std::string_view name, int seconds) {
-  const engine::LocalTime end = engine().clock().now() + std::chrono::seconds(seconds);
-  engine::PrefsStore& store = engine().prefs();
-  store.setText(timerKey(name), engine().culture().generalDateTime(end));
+  const engine::LocalTime end = services().clock().now() + std::chrono::seconds(seconds);
+  engine::PrefsStore& store = services().prefs();
+  store.setText(timerKey(name), services().culture().generalDateTime(end));
   store.save();
 }
 
 int GlobalDataCenter::GetTimer(std::string_view name) const {
   // A timer never set reads as "now", to the second: 0 seconds left. A stored moment that does
   // not parse (written under another culture, or edited by hand) counts as absent, so it is 0 too.
-  const std::optional<std::string> text = engine().prefs().getText(timerKey(name));
-  const std::optional<engine::LocalTime> end = text ? engine().culture().parse(*text) : std::nullopt;
+  const std::optional<std::string> text = services().prefs().getText(timerKey(name));
+  const std::optional<engine::LocalTime> end = text ? services().culture().parse(*text) : std::nullopt;
   if (!end) {
     return 0;
   }
-  const std::chrono::duration<double> left = *end - engine().clock().now();
+  const std::chrono::duration<double> left = *end - services().clock().now();
   return clampToInt(std::trunc(left.count()));
 }
 
 // -- First-start day ----------------------------------------------------------------------
 
 void GlobalDataCenter::Load() {
-  engine::PrefsStore& store = engine().prefs();
-  const engine::Culture& culture = engine().culture();
+  engine::PrefsStore& store = services().prefs();
+  const engine::Culture& culture = services().culture();
   const std::optional<std::string> stored = store.getText(kFirstStartDay);
   std::optional<engine::LocalTime> day = stored ? culture.parse(*stored) : std::nullopt;
   // A day that does not parse (stored under another culture, or edited by hand) counts as
@@ -192,17 +195,17 @@ void GlobalDataCenter::Load() {
       engine().log().info("state: first_start_day '{}' cannot be read; counting days from today",
                           stored.value_or(""));
     }
-    const std::string today = culture.longDate(engine().clock().now());
+    const std::string today = culture.longDate(services().clock().now());
     store.setText(kFirstStartDay, today);
     store.save();
     day = culture.parse(today);
   }
   // The long date holds the day alone, so this is midnight starting the first-start day.
-  _firstStart = day.value_or(std::chrono::floor<std::chrono::days>(engine().clock().now()));
+  _firstStart = day.value_or(std::chrono::floor<std::chrono::days>(services().clock().now()));
 }
 
 int GlobalDataCenter::DaysFromStart() const {
-  const std::chrono::duration<double, std::chrono::days::period> since = engine().clock().now() - _firstStart;
+  const std::chrono::duration<double, std::chrono::days::period> since = services().clock().now() - _firstStart;
   return clampToInt(std::trunc(since.count()));
 }
 
@@ -256,51 +259,51 @@ int GlobalDataCenter::ParamIncInt(std::string_view name, int addValue) {
   return sum;
 }
 
-bool GlobalDataCenter::HasParam(std::string_view name) const { return engine().prefs().hasKey(name); }
+bool GlobalDataCenter::HasParam(std::string_view name) const { return services().prefs().hasKey(name); }
 
-void GlobalDataCenter::SetParam(std::string_view name, int value) { writeInt(engine().prefs(), name, value); }
+void GlobalDataCenter::SetParam(std::string_view name, int value) { writeInt(services().prefs(), name, value); }
 
 void GlobalDataCenter::SetParam(std::string_view name, std::string_view value) {
-  engine::PrefsStore& store = engine().prefs();
+  engine::PrefsStore& store = services().prefs();
   store.setText(name, value);
   store.save();
 }
 
 void GlobalDataCenter::SetParam(std::string_view name, float value) {
-  engine::PrefsStore& store = engine().prefs();
+  engine::PrefsStore& store = services().prefs();
   store.setFloat(name, value);
   store.save();
 }
 
 int GlobalDataCenter::GetParamInt(std::string_view name, int defValue) const {
-  return engine().prefs().getInt(name).value_or(defValue);
+  return services().prefs().getInt(name).value_or(defValue);
 }
 
 float GlobalDataCenter::GetParamFloat(std::string_view name, float defValue) const {
-  return engine().prefs().getFloat(name).value_or(defValue);
+  return services().prefs().getFloat(name).value_or(defValue);
 }
 
 std::string GlobalDataCenter::GetParamStr(std::string_view name, std::string_view defValue) const {
-  std::optional<std::string> v = engine().prefs().getText(name);
+  std::optional<std::string> v = services().prefs().getText(name);
   return v ? std::move(*v) : std::string(defValue);
 }
 
 // -- Remote settings ----------------------------------------------------------------------
 
 int GlobalDataCenter::GetRemoteInt(std::string_view name, int defaultValue) const {
-  return engine().remoteSettings().getInt(name, defaultValue);
+  return services().remoteSettings().getInt(name, defaultValue);
 }
 
 float GlobalDataCenter::GetRemoteFloat(std::string_view name, float defaultValue) const {
-  return engine().remoteSettings().getFloat(name, defaultValue);
+  return services().remoteSettings().getFloat(name, defaultValue);
 }
 
 bool GlobalDataCenter::GetRemoteBool(std::string_view name, bool defaultValue) const {
-  return engine().remoteSettings().getBool(name, defaultValue);
+  return services().remoteSettings().getBool(name, defaultValue);
 }
 
 std::string GlobalDataCenter::GetRemoteStr(std::string_view name, std::string_view defaultValue) const {
-  return engine().remoteSettings().getString(name, defaultValue);
+  return services().remoteSettings().getString(name, defaultValue);
 }
 
 void GlobalDataCenter::RemoteSettingsUpdated() {

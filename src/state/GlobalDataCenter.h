@@ -14,6 +14,7 @@
 
 namespace engine {
 class Engine;
+class StoreServices;
 }
 
 /// Properties read the running engine's store on every access (nothing is cached) and save it
@@ -123,6 +124,8 @@ class GlobalDataCenter {
   /// Starts the per-run state on `engine`: empty temporary values, the first-start day loaded.
   void bind(engine::Engine& engine);
   engine::Engine& engine() const;
+  /// The engine's store, clock, culture and remote settings.
+  engine::StoreServices& services() const;
   void setBool(std::string_view key, bool v);
   bool getBool(std::string_view key) const;
   /// A diagnostic line through the interface hub, when there is one.

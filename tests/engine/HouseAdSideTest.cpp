@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/native/HouseAdSide.h"
 #include "engine/render/Text.h"
+#include "engine/ui/EventSystem.h"
 
 #include "support/TempDir.h"
 
@@ -54,7 +55,7 @@ class HouseAds : public ::testing::Test {
   engine::SceneObject* card() { return e.scene().find(engine::HouseAdSide::kCardName); }
   bool press(const char* control) {
     engine::SceneObject* c = card() != nullptr ? card()->find(control) : nullptr;
-    return c != nullptr && e.events().click(*c);
+    return c != nullptr && engine::EventSystem::of(e).click(*c);
   }
 
   testing_support::TempDir dir;
@@ -83,7 +84,7 @@ TEST_F(HouseAds, InterstitialCardTakesPressesUntilClosedThenReloads) {
   ASSERT_NE(card(), nullptr);
   EXPECT_EQ(ads->showing(), 11);
   EXPECT_FALSE(loaded(11));
-  EXPECT_EQ(e.events().hit(e.scene(), {0.5f, 0.05f}), card());  // the dimmed panel, not what lies below
+  EXPECT_EQ(engine::EventSystem::of(e).hit(e.scene(), {0.5f, 0.05f}), card());  // the dimmed panel, not what lies below
   run(1.1);
   EXPECT_FALSE(loaded(11));  // the next one loads only after this one is closed
   EXPECT_TRUE(press("Close"));

@@ -1,6 +1,7 @@
 // The pointer relay over the play field and the delayed-call runner.
 #include "engine/core/Engine.h"
 #include "engine/render/UIElement.h"
+#include "engine/ui/EventSystem.h"
 #include "flow/IPointerEventHandler.h"
 #include "flow/TimerCall.h"
 
@@ -56,8 +57,8 @@ TEST(PointerRelay, PressWithoutSubscriberIsIgnoredAndDragOnlyLogs) {
 
 TEST(PointerRelay, SelectAndDeselectAreLogged) {
   Field f;
-  f.e.events().setSelected(&f.relay->object());
-  f.e.events().setSelected(nullptr);
+  engine::EventSystem::of(f.e).setSelected(&f.relay->object());
+  engine::EventSystem::of(f.e).setSelected(nullptr);
   EXPECT_EQ(f.logged, (std::vector<std::string>{"OnSelect", "OnDeselect"}));
 }
 

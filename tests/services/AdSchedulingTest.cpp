@@ -2,6 +2,7 @@
 #include "ServicesRig.h"
 
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "services/CallbackHandler.h"
 #include "services/SDKUtil.h"
 #include "ui/UIMaskView.h"
@@ -106,7 +107,7 @@ TEST_F(AdScheduling, RewardForTheVideoResumesTheFailedAttempt) {
   scripted->setLoaded({21});
   crash();
   ASSERT_TRUE(offerShown());
-  EXPECT_TRUE(e.events().click(fail->videoContinueBtn->object()));
+  EXPECT_TRUE(engine::EventSystem::of(e).click(fail->videoContinueBtn->object()));
   EXPECT_EQ(shows(21), 1u);
   scripted->callback("onAdRewarded", "21");
   EXPECT_EQ(continues(), 1u);
@@ -254,8 +255,8 @@ TEST_F(AdScheduling, RankingButtonsOpenTheActivitysScreens) {
   engine::SceneObject& menu = ui->MMainMenuView->object();
   ASSERT_TRUE(menu.activeInHierarchy());
   run(kFrame);  // the buttons are wired before the menu's first frame
-  EXPECT_TRUE(e.events().click(*menu.find("rankind")));
-  EXPECT_TRUE(e.events().click(*menu.find("achievement")));
+  EXPECT_TRUE(engine::EventSystem::of(e).click(*menu.find("rankind")));
+  EXPECT_TRUE(engine::EventSystem::of(e).click(*menu.find("achievement")));
   EXPECT_EQ(traced("native", {{"method", "showRanking"}}).size(), 1u);
   EXPECT_EQ(traced("native", {{"method", "showAchievement"}}).size(), 1u);
 }

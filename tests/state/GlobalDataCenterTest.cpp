@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/store/ManualLocalClock.h"
+#include "engine/store/StoreServices.h"
 #include "support/TempDir.h"
 #include "ui/UIController.h"
 
@@ -34,11 +35,11 @@ struct GameRun {
       : engine(EngineConfig{true, 1, std::move(dataDir)}) {
     auto c = std::make_unique<ManualLocalClock>(now);
     clock = c.get();
-    engine.setClock(std::move(c));
-    engine.setCulture(Culture::invariant());
+    engine::StoreServices::of(engine).setClock(std::move(c));
+    engine::StoreServices::of(engine).setCulture(Culture::invariant());
   }
   GlobalDataCenter& data() { return GlobalDataCenter::Instance(); }
-  engine::PrefsStore& store() { return engine.prefs(); }
+  engine::PrefsStore& store() { return engine::StoreServices::of(engine).prefs(); }
 
   Engine engine;
   ManualLocalClock* clock = nullptr;

@@ -3,6 +3,7 @@
 #include "engine/ui/Button.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Image.h"
+#include "engine/ui/EventSystem.h"
 #include "scene/SceneAuthor.h"
 #include "state/GlobalDataCenter.h"
 #include "ui/StorePage.h"
@@ -37,13 +38,13 @@ class RateUs : public ::testing::Test {
   void pressStar(int n) {
     engine::SceneObject* star = dialog->object().find("Core/Stars/star" + std::to_string(n));
     ASSERT_NE(star, nullptr);
-    ASSERT_TRUE(e.events().click(*star)) << "star " << n;
+    ASSERT_TRUE(engine::EventSystem::of(e).click(*star)) << "star " << n;
   }
-  void pressRate() { ASSERT_TRUE(e.events().click(dialog->m_btnRateUs->object())); }
+  void pressRate() { ASSERT_TRUE(engine::EventSystem::of(e).click(dialog->m_btnRateUs->object())); }
   void pressClose() {
     engine::SceneObject* close = dialog->object().find("Core/close");
     ASSERT_NE(close, nullptr);
-    ASSERT_TRUE(e.events().click(*close));
+    ASSERT_TRUE(engine::EventSystem::of(e).click(*close));
   }
   std::vector<bool> marks() const {
     std::vector<bool> on;
@@ -160,14 +161,14 @@ TEST_F(RateUs, TheMenusRateButtonOpensTheDialogFirstThenTheMenusStorePage) {
   engine::SceneObject* rate = ui->MMainMenuView->object().find("rate");
   ASSERT_NE(rate, nullptr);
   EXPECT_TRUE(dialog->CanShow(true));
-  ASSERT_TRUE(e.events().click(*rate));
+  ASSERT_TRUE(engine::EventSystem::of(e).click(*rate));
   EXPECT_TRUE(dialog->IsVisible());
   EXPECT_TRUE(GlobalDataCenter::Instance().HasParam(UIMaskView::kShowedKey));
   EXPECT_TRUE(pages.empty());
   pressClose();
   EXPECT_FALSE(dialog->CanShow(true));
   EXPECT_FALSE(ui->ShowRateUS(true));
-  ASSERT_TRUE(e.events().click(*rate));
+  ASSERT_TRUE(engine::EventSystem::of(e).click(*rate));
   EXPECT_FALSE(dialog->IsVisible());
   EXPECT_EQ(pages, std::vector<std::string>{"https://play.google.com/store/apps/details?id=com.quillworks.tumbleorb"});
 }

@@ -6,6 +6,7 @@
 #include "engine/render/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/render/UIElement.h"
+#include "engine/ui/EventSystem.h"
 #include "scene/SceneAuthor.h"
 #include "state/GlobalDataCenter.h"
 #include "support/TempDir.h"
@@ -44,7 +45,7 @@ struct Game {
   }
   /// Opens the screen from the start menu and lets its first frame run.
   void open() {
-    ASSERT_TRUE(e.events().click(*refs.ui->MMainMenuView->object().find("SelectViewBtn")));
+    ASSERT_TRUE(engine::EventSystem::of(e).click(*refs.ui->MMainMenuView->object().find("SelectViewBtn")));
     e.frame(kFrame);
   }
   engine::SceneObject& entry(int i) { return *view->object().find("Core/Balls/ball" + std::to_string(i)); }
@@ -127,14 +128,14 @@ TEST(SelectBall, ChoosingABallShowsItAtOnceAndStoresIt) {
   g.refs.ui->onClickRestart();
   g.open();
   EXPECT_TRUE(g.toggle(0).isOn());
-  ASSERT_TRUE(g.e.events().click(g.entry(2)));
+  ASSERT_TRUE(engine::EventSystem::of(g.e).click(g.entry(2)));
   EXPECT_EQ(g.shownSkins(), std::vector<int>{2});
   EXPECT_EQ(g.refs.body->SelectedBall(), 2);
   EXPECT_EQ(GlobalDataCenter::Instance().GetParamInt("SelectBall", 0), 2);
   EXPECT_FALSE(g.toggle(0).isOn());
   EXPECT_TRUE(g.toggle(2).isOn());
   // A second press on the chosen ball keeps it chosen.
-  ASSERT_TRUE(g.e.events().click(g.entry(2)));
+  ASSERT_TRUE(engine::EventSystem::of(g.e).click(g.entry(2)));
   EXPECT_TRUE(g.toggle(2).isOn());
   EXPECT_EQ(g.shownSkins(), std::vector<int>{2});
 }
@@ -146,7 +147,7 @@ TEST(SelectBall, TheChosenBallOutlivesARestartOfTheGame) {
     GlobalDataCenter::Instance().setLevel(12);
     g.refs.ui->onClickRestart();
     g.open();
-    ASSERT_TRUE(g.e.events().click(g.entry(2)));
+    ASSERT_TRUE(engine::EventSystem::of(g.e).click(g.entry(2)));
   }
   Game again(dir.path());
   EXPECT_EQ(again.shownSkins(), std::vector<int>{2});
@@ -168,7 +169,7 @@ TEST(SelectBall, APressOnALockedBallReachesTheLockNotTheBall) {
   EXPECT_EQ(g.shownSkins(), std::vector<int>{0});
   // The same press on an available ball chooses it.
   const engine::Rect r0 = g.entry(0).getComponent<engine::UIElement>()->rect;
-  EXPECT_EQ(g.e.events().hit(g.e.scene(), {r0.x + r0.w * 0.5f, r0.y + r0.h * 0.5f}), &g.entry(0));
+  EXPECT_EQ(engine::EventSystem::of(g.e).hit(g.e.scene(), {r0.x + r0.w * 0.5f, r0.y + r0.h * 0.5f}), &g.entry(0));
 }
 
 TEST(SelectBall, OpeningAnOpenScreenDoesNothingAndCloseHidesIt) {
@@ -177,7 +178,7 @@ TEST(SelectBall, OpeningAnOpenScreenDoesNothingAndCloseHidesIt) {
   EXPECT_TRUE(g.view->IsVisible());
   g.refs.ui->ShowSelectView();
   EXPECT_EQ(g.screenLines, std::vector<bool>{true});
-  ASSERT_TRUE(g.e.events().click(g.view->Close->object()));
+  ASSERT_TRUE(engine::EventSystem::of(g.e).click(g.view->Close->object()));
   EXPECT_FALSE(g.view->IsVisible());
   EXPECT_EQ(g.screenLines, (std::vector<bool>{true, false}));
   EXPECT_FALSE(g.refs.ui->ScreensSnapshot()["SelectBall"].get<bool>());

@@ -2,6 +2,7 @@
 #include "engine/analytics/AnalyticsClient.h"
 
 #include "engine/core/Engine.h"
+#include "engine/store/StoreServices.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -79,7 +80,7 @@ void AnalyticsClient::record(Json fields) {
   if (m_file.empty()) {
     return;
   }
-  Json line{{"ts", isoLocal(m_engine.clock().now())}};
+  Json line{{"ts", isoLocal(StoreServices::of(m_engine).clock().now())}};
   line.update(fields);
   std::ofstream out(m_file, std::ios::app);
   out << line.dump() << '\n';

@@ -1,19 +1,11 @@
 // The engine's frame: fixed steps, input, updates, delayed calls, clean-up.
 #include "engine/core/Engine.h"
 
-#include "engine/store/LocalRemoteSettings.h"
-#include "engine/store/SystemLocalClock.h"
-
-#include <cassert>
-
 namespace engine {
 
 Engine::Engine(EngineConfig config)
     : m_config(std::move(config)),
       m_random(m_config.seed),
-      m_clock(std::make_unique<SystemLocalClock>()),
-      m_culture(Culture::user()),
-      m_remoteSettings(std::make_unique<LocalRemoteSettings>()),
       m_scene(std::make_unique<Scene>(*this)) {
   static std::uint64_t made = 0;
   m_id = ++made;
@@ -23,22 +15,10 @@ Engine::Engine(EngineConfig config)
 Engine::~Engine() {
   // The run is over: tearing the scene down is not part of its trace.
   m_trace.setSink({});
-  // The scene goes first so that components' onDestroy() still finds every system and the store.
+  // The scene goes first so that components' onDestroy() still finds every system (the store too).
   m_scene.reset();
   m_systems.clear();
   std::erase(s_live, this);
-}
-
-PrefsStore& Engine::prefs() {
-  if (!m_prefs) {
-    m_prefs = PrefsStore::open(m_config.dataDir, m_log);
-  }
-  return *m_prefs;
-}
-
-void Engine::setClock(std::unique_ptr<LocalClock> clock) {
-  assert(clock && "Engine::setClock() needs a clock");
-  m_clock = std::move(clock);
 }
 
 void Engine::post(std::function<void()> fn) {
@@ -57,9 +37,12 @@ void Engine::frame(double realSeconds) {
     }
   }
 
-  // 2. Input: keys and pointer, then interface events, then what other threads posted.
+  // 2. Input: keys and pointer, then the systems' input (interface events), then what other
+  //    threads posted.
   const std::vector<InputEvent> pointer = m_input.beginFrame();
-  m_events.process(*m_scene, pointer);
+  for (std::size_t s = 0; s < m_systems.size(); ++s) {
+    m_systems[s]->input(*this, pointer);
+  }
   std::vector<std::function<void()>> posted;
   {
     std::lock_guard<std::mutex> lock(m_postedMutex);

@@ -1,23 +1,19 @@
 // The engine: owns the scene and the platform services, and runs one frame of the loop:
 //   1. fixed steps of 0.02 s owed by the frame: components' fixedUpdate(), then each system's
 //      fixedStep() (the physics step and its contact reports);
-//   2. input: queued keys and pointer events, interface element events, posted callbacks;
+//   2. input: queued keys and pointer events, each system's input() (the interface element
+//      events), posted callbacks;
 //   3. components' update();
 //   4. delayed calls and routines whose wait is over;
 //   5. systems' lateFrame(), delayed destroys, release of destroyed objects.
 // Rendering, when there is a window, follows frame() in the program's loop.
 #pragma once
 
-#include "engine/store/Culture.h"
 #include "engine/core/EngineSystem.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/core/Graphics.h"
 #include "engine/core/Input.h"
-#include "engine/store/LocalClock.h"
 #include "engine/core/Log.h"
-#include "engine/store/PrefsStore.h"
 #include "engine/core/Random.h"
-#include "engine/store/RemoteSettings.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Time.h"
@@ -56,24 +52,11 @@ class Engine {
   Input& input() { return m_input; }
   Scene& scene() { return *m_scene; }
   Scheduler& scheduler() { return m_scheduler; }
-  EventSystem& events() { return m_events; }
   Random& random() { return m_random; }
   Trace& trace() { return m_trace; }
   /// Screen size, quality levels and the device's names.
   Graphics& graphics() { return m_graphics; }
   const Graphics& graphics() const { return m_graphics; }
-
-  /// The persistent store, opened from config().dataDir on first use (in memory when the data
-  /// dir is empty), so that what it logs on opening reaches the sinks the program attached.
-  PrefsStore& prefs();
-  /// The local date and time; the system's unless a test or replay sets another.
-  LocalClock& clock() { return *m_clock; }
-  void setClock(std::unique_ptr<LocalClock> clock);
-  /// The user's culture for date and time texts.
-  const Culture& culture() const { return m_culture; }
-  void setCulture(Culture culture) { m_culture = std::move(culture); }
-  /// The remote-settings service; without a server, every key holds an empty value.
-  RemoteSettings& remoteSettings() { return *m_remoteSettings; }
 
   /// The engine made last that is still alive, or nullptr: how plain game classes, which are not
   /// components, reach the running engine.
@@ -113,18 +96,13 @@ class Engine {
   Random m_random;
   Trace m_trace;
   Scheduler m_scheduler;
-  EventSystem m_events;
   Graphics m_graphics;
   std::vector<std::unique_ptr<EngineSystem>> m_systems;
   std::mutex m_postedMutex;
   std::vector<std::function<void()>> m_posted;
-  std::unique_ptr<LocalClock> m_clock;
-  Culture m_culture;
-  std::unique_ptr<RemoteSettings> m_remoteSettings;
-  std::unique_ptr<PrefsStore> m_prefs;
   std::uint64_t m_id = 0;
   static inline std::vector<Engine*> s_live;  ///< Engines alive, in the order they were made.
-  std::unique_ptr<Scene> m_scene;  // last: destroyed first, while the services still exist
+  std::unique_ptr<Scene> m_scene;  // last: destroyed first, while the systems still exist
 };
 
 }  // namespace engine

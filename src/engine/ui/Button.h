@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/UiEvents.h"
 
 #include <functional>
@@ -20,6 +21,8 @@ class Button : public ComponentOf<Button>, public PointerClickHandler {
   bool click();
 
   void onPointerClick(const PointerEventData&) override { click(); }
+  /// Makes sure the engine turns pointer input into interface events for this control.
+  void awake() override { EventSystem::of(engine()); }
 
  private:
   std::vector<std::function<void()>> m_listeners;

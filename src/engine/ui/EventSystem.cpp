@@ -2,6 +2,7 @@
 #include "engine/ui/EventSystem.h"
 
 #include "engine/core/Component.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/render/UIElement.h"
 
@@ -64,6 +65,17 @@ SceneObject* EventSystem::hit(Scene& scene, const Vec2& p) const {
     hitRecursive(*scene.root(i), p, best);
   }
   return best;
+}
+
+EventSystem& EventSystem::of(Engine& engine) {
+  if (EventSystem* existing = engine.system<EventSystem>()) {
+    return *existing;
+  }
+  return engine.addSystem(std::make_unique<EventSystem>());
+}
+
+void EventSystem::input(Engine& engine, const std::vector<InputEvent>& pointerEvents) {
+  process(engine.scene(), pointerEvents);
 }
 
 void EventSystem::process(Scene& scene, const std::vector<InputEvent>& pointerEvents) {

@@ -2,6 +2,7 @@
 // click, begin-drag, and select/deselect of the current selection.
 #pragma once
 
+#include "engine/core/EngineSystem.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Input.h"
 #include "engine/ui/UiEvents.h"
@@ -10,15 +11,23 @@
 
 namespace engine {
 
+class Engine;
 class Scene;
 class SceneObject;
 
-class EventSystem {
+/// One per engine: the interface controls add it when they wake, and the program and tests reach
+/// it through of().
+class EventSystem : public EngineSystem {
  public:
+  /// The engine's event system, added on first use.
+  static EventSystem& of(Engine& engine);
+
   /// Distance, in normalised screen units, that a held pointer must move to begin a drag.
   static constexpr float kDragThreshold = 0.015f;
 
   void process(Scene& scene, const std::vector<InputEvent>& pointerEvents);
+  /// The input phase: the frame's pointer events become element events on the engine's scene.
+  void input(Engine& engine, const std::vector<InputEvent>& pointerEvents) override;
 
   /// The topmost active element under `p` that takes presses, or nullptr.
   SceneObject* hit(Scene& scene, const Vec2& p) const;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/UiEvents.h"
 
 #include <functional>
@@ -12,6 +13,9 @@ namespace engine {
 class EventTrigger : public ComponentOf<EventTrigger>, public PointerDownHandler {
  public:
   void addPointerDown(std::function<void(const PointerEventData&)> fn) { m_pointerDown.push_back(std::move(fn)); }
+
+  /// Makes sure the engine turns pointer input into interface events for this control.
+  void awake() override { EventSystem::of(engine()); }
 
   void onPointerDown(const PointerEventData& e) override {
     const auto listeners = m_pointerDown;  // a listener may add others

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/UiEvents.h"
 
 #include <functional>
@@ -30,6 +31,8 @@ class Toggle : public ComponentOf<Toggle>, public PointerClickHandler {
   bool click();
 
   void onPointerClick(const PointerEventData&) override { click(); }
+  /// Makes sure the engine turns pointer input into interface events for this control.
+  void awake() override { EventSystem::of(engine()); }
   void remapReferences(const CloneMap& map) override;
 
  private:
