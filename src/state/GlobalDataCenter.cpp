@@ -4,7 +4,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/store/StoreServices.h"
-#include "ui/UIController.h"
 
 #include <algorithm>
 #include <cassert>
@@ -322,7 +321,6 @@ void GlobalDataCenter::RemoteSettingsCompleted(bool wasUpdatedFromServer, bool s
 }
 
 void GlobalDataCenter::debugOut(const std::string& line) const {
-  if (UIController* ui = UIController::Instance()) {
-    ui->DebugOut(line);
-  }
+  engine().log().info("{}", line);
+  engine().trace().write("debug", engine::Json{{"text", line}});
 }

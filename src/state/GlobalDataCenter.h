@@ -128,7 +128,7 @@ class GlobalDataCenter {
   engine::StoreServices& services() const;
   void setBool(std::string_view key, bool v);
   bool getBool(std::string_view key) const;
-  /// A diagnostic line through the interface hub, when there is one.
+  /// A diagnostic line: the engine log and a "debug" line of the trace, as the interface writes its own.
   void debugOut(const std::string& line) const;
 
   std::map<std::string, std::any, std::less<>> _tempVars;

@@ -1,0 +1,3 @@
+#pragma once
+#include "engine/core/Engine.h"
+#include "state/Store.h"
