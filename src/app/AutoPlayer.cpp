@@ -30,6 +30,9 @@ constexpr float kNearGap = 0.3f;
 /// The bot presses only while the ball is this close above its rest height, so the column has
 /// little time to turn a wall under it before it arrives.
 constexpr float kPressHeight = 0.35f;
+/// While the fire meter charges, every moment spent bouncing drains it: the bot then presses at
+/// any height of the bounce once the way down is clear, to keep the streak going.
+constexpr float kStreakPressHeight = 1.2f;
 /// A surface less than this below the rest height belongs to the figure the ball rests on (its top
 /// lies 0.13 to 0.15 down, the next figure's 0.28 further).
 constexpr float kUnderRest = 0.3f;
@@ -147,7 +150,8 @@ void AutoPlayer::afterFrame(engine::Engine& engine) {
     return;
   }
   const float rest = mover->CurAtkPos().y - mover->m_stepSize;
-  if (m_refs.ball->position().y - rest >= kPressHeight) {
+  const bool charging = fire != nullptr && fire->IsAccFire();
+  if (m_refs.ball->position().y - rest >= (charging ? kStreakPressHeight : kPressHeight)) {
     return;  // too high to press; no need to look
   }
   const View view = lookDown(*world, onFire);

@@ -22,6 +22,22 @@
 #include "scene/ViewAuthor.h"
 #include "ui/UIController.h"
 
+namespace {
+
+/// The fire meter as authored. At the drive's 21 figures a second the meter gains 0.066 a smash
+/// net of its drain, so an unbroken streak lights fire mode at about its 17th smash (the
+/// component's own defaults need about 31, longer than any wall-free stretch of a column), and a
+/// full meter lasts 1.25 s, about 26 figures, walls included.
+struct FireMeterSettings {
+  int killsToStart = 3;
+  float fillSpeed = 0.08f;
+  float unfillSpeed = 0.2f;
+  float fireSpeed = 0.8f;
+};
+constexpr FireMeterSettings kFireMeter{};
+
+}  // namespace
+
 SceneRefs SceneAuthor::build(engine::Engine& engine) {
   engine::Scene& scene = engine.scene();
   SceneRefs refs;
@@ -57,7 +73,11 @@ SceneRefs SceneAuthor::build(engine::Engine& engine) {
   // controller's creation sees every reference.
   refs.gameObject = &scene.create("GameController");
   refs.gameObject->setActive(false);
-  refs.gameObject->addComponent<FireBallProc>();
+  auto& meter = refs.gameObject->addComponent<FireBallProc>();
+  meter.m_killsToStart = kFireMeter.killsToStart;
+  meter.m_fillSpeed = kFireMeter.fillSpeed;
+  meter.m_unfillSpeed = kFireMeter.unfillSpeed;
+  meter.m_fireSpeed = kFireMeter.fireSpeed;
   refs.gameObject->addComponent<TimerCall>();
   refs.game = &refs.gameObject->addComponent<GameController>();
   refs.game->m_ui = refs.ui;

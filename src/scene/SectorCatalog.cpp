@@ -3,18 +3,22 @@
 #include "scene/SectorCatalog.h"
 
 const std::vector<EnemyConfig>& SectorCatalog::opening() {
+  // The first levels teach fire mode: a wall-free top long enough for a press held from the start
+  // to light it (the meter lights at about the 17th smash of a streak). The free top shortens two
+  // figures an entry, so that by the loop list fire mode is a reward for timing presses between
+  // the walls.
   static const std::vector<EnemyConfig> list = {
       //  length startEmpty fillMain sectorFill sectorLenMin sectorLenMax sectorLenRandom
-      EnemyConfig{},  // 40, 5, 10, 50, 6, 20, 5: levels 0 and 1
-      {44, 5, 12, 52, 6, 19, 5},
-      {48, 5, 14, 54, 6, 18, 5},
-      {52, 4, 16, 56, 6, 18, 5},
-      {56, 4, 18, 58, 5, 17, 5},
-      {60, 4, 20, 60, 5, 17, 4},
-      {66, 3, 22, 62, 5, 16, 4},
-      {72, 3, 24, 64, 5, 16, 4},
-      {80, 3, 26, 66, 5, 15, 4},
-      {90, 3, 28, 68, 4, 15, 4},
+      {40, 20, 10, 45, 6, 20, 5},  // levels 0 and 1
+      {44, 18, 12, 48, 6, 19, 5},
+      {48, 16, 14, 52, 6, 18, 5},
+      {52, 14, 16, 55, 6, 18, 5},
+      {56, 12, 18, 58, 5, 17, 5},
+      {60, 10, 20, 60, 5, 17, 4},
+      {66, 8, 22, 62, 5, 16, 4},
+      {72, 6, 24, 64, 5, 16, 4},
+      {80, 5, 26, 66, 5, 15, 4},
+      {90, 4, 28, 68, 4, 15, 4},
   };
   return list;
 }

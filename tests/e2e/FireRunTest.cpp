@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -73,10 +74,14 @@ TEST_F(FireRun, LongStreakLightsFireModeAndLaterSmashesScoreDouble) {
   start(60);
   finger(true);
   ASSERT_TRUE(stepUntil(240, [&] { return fire().IsFire(); }));
-  // 24 smashes fill the meter; it drains 0.3 a second meanwhile, so a few more are needed.
+  // Without a drain the meter as authored is full at this smash of the streak (the one that
+  // starts charging adds its gain twice); it drains while the ball drives, so a few more are needed.
+  const FireBallProc& m = fire();
+  const int undrained =
+      m.m_killsToStart + 1 + static_cast<int>(std::ceil((1.0f - 2.0f * m.m_fillSpeed) / m.m_fillSpeed - 1e-4f));
   const int litAt = game().CurKillCount;
-  EXPECT_GE(litAt, 24);
-  EXPECT_LE(litAt, 34);
+  EXPECT_GE(litAt, undrained);
+  EXPECT_LE(litAt, undrained + 6);
   EXPECT_EQ(GlobalDataCenter::Instance().scores(), litAt);  // the lighting smash scored 1
   EXPECT_TRUE(body().IsSuperTime());
   EXPECT_TRUE(ballIsTrigger());
@@ -95,7 +100,7 @@ TEST_F(FireRun, FireDrainsAfterAReleaseAndTheBallTurnsSolidAgain) {
   const float fill = fire().GetFill();
   step(60);
   EXPECT_TRUE(fire().IsFire());
-  EXPECT_NEAR(fire().GetFill(), fill - 0.5f, 0.02f);  // half a meter a second in fire mode
+  EXPECT_NEAR(fire().GetFill(), fill - fire().m_fireSpeed, 0.02f);  // a second of the fire-mode drain
   ASSERT_TRUE(stepUntil(90, [&] { return !fire().IsFire(); }));
   step(1);
   EXPECT_FALSE(body().IsSuperTime());

@@ -1,6 +1,9 @@
 // Process handling for end-to-end tests.
 #include "e2e/GameRunner.h"
 
+#include "engine/core/Engine.h"
+#include "state/GlobalDataCenter.h"
+
 #include <nlohmann/json.hpp>
 
 #include <sys/wait.h>
@@ -80,6 +83,15 @@ std::vector<std::string> linesOf(const std::string& jsonl, const std::string& ev
     }
   }
   return out;
+}
+
+void storeLevel(const std::filesystem::path& dataDir, int level) {
+  std::filesystem::create_directories(dataDir);
+  engine::EngineConfig config;
+  config.headless = true;
+  config.dataDir = dataDir;
+  engine::Engine e(config);
+  GlobalDataCenter::Instance().setLevel(level);  // saved at once, and closed with the engine
 }
 
 }  // namespace e2e

@@ -22,6 +22,14 @@ std::filesystem::path freshDir(const std::string& name);
 /// Writes `text` to a file in `dir` and answers its path.
 std::filesystem::path writeFile(const std::filesystem::path& dir, const std::string& name, const std::string& text);
 
+/// Stores `level` as the level the next run on `dataDir` starts at, as a player who got there would.
+void storeLevel(const std::filesystem::path& dataDir, int level);
+
+/// A level on which a press held from the start (at 0.3 to 0.5 s, seed 1) smashes more than a
+/// fifth of the figures, lights no fire mode and dies on a wall well within two seconds: the first
+/// levels teach fire mode with a wall-free top, and a held press there lights it or finishes.
+constexpr int kHeldPressCrashLevel = 6;
+
 /// The trace lines of `jsonl` whose "ev" is `ev` (and "op" is `op` when given).
 std::vector<std::string> linesOf(const std::string& jsonl, const std::string& ev, const std::string& op = "");
 

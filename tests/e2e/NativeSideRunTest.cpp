@@ -12,18 +12,21 @@ namespace {
 
 using e2e::linesOf;
 
+// On e2e::kHeldPressCrashLevel: the held press dies on a wall past a fifth of the column, so the
+// game-over screen (open half a second after the crash) offers the video.
 const char* kVideoContinue =
     "at 0.4 ads loaded 11 21\n"
-    "at 0.5 press                          # drives into the first wall and dies\n"
-    "at 1.2 release\n"
-    "at 2.0 click GameOver.videoContinueBtn\n"
-    "at 2.5 callback onAdRewarded 21\n"
-    "at 3.0 dump\n";
+    "at 0.5 press                          # drives into a wall and dies\n"
+    "at 2.2 release\n"
+    "at 2.5 click GameOver.videoContinueBtn\n"
+    "at 3.0 callback onAdRewarded 21\n"
+    "at 3.5 dump\n";
 
 TEST(NativeSideRun, ScriptedVideoRewardContinuesTheFailedAttempt) {
   const auto dir = e2e::freshDir("video-continue");
   const auto script = e2e::writeFile(dir, "video.txt", kVideoContinue);
   const auto data = dir / "data";
+  e2e::storeLevel(data, e2e::kHeldPressCrashLevel);
   const auto r = e2e::runGame({"--headless", "--script", script.string(), "--trace", "-", "--data-dir", data.string()});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   ASSERT_EQ(linesOf(r.out, "game", "onCrash").size(), 1u);
@@ -37,18 +40,18 @@ TEST(NativeSideRun, ScriptedVideoRewardContinuesTheFailedAttempt) {
   }
   ASSERT_EQ(shows.size(), 1u);
   EXPECT_EQ(shows[0]["args"], nlohmann::json::array({21}));
-  EXPECT_DOUBLE_EQ(shows[0]["t"].get<double>(), 2.0);
+  EXPECT_DOUBLE_EQ(shows[0]["t"].get<double>(), 2.5);
 
   const auto callbacks = linesOf(r.out, "callback");
   ASSERT_EQ(callbacks.size(), 1u);
   const auto cb = nlohmann::json::parse(callbacks[0]);
   EXPECT_EQ(cb["method"], "onAdRewarded");
   EXPECT_EQ(cb["args"], nlohmann::json::array({21}));
-  EXPECT_DOUBLE_EQ(cb["t"].get<double>(), 2.5);
+  EXPECT_DOUBLE_EQ(cb["t"].get<double>(), 3.0);
 
   const auto continues = linesOf(r.out, "game", "Continue");
   ASSERT_EQ(continues.size(), 1u);
-  EXPECT_DOUBLE_EQ(nlohmann::json::parse(continues[0])["t"].get<double>(), 2.5);
+  EXPECT_DOUBLE_EQ(nlohmann::json::parse(continues[0])["t"].get<double>(), 3.0);
   const auto state = nlohmann::json::parse(linesOf(r.out, "state").front());
   EXPECT_FALSE(state["screens"]["GameOver"].get<bool>());
   EXPECT_TRUE(state["flow"]["continued"].get<bool>());
@@ -84,6 +87,7 @@ TEST(NativeSideRun, ScriptedVideoRewardContinuesTheFailedAttempt) {
 TEST(NativeSideRun, WithoutAnActivityNothingIsAskedAndScriptedCallbacksAreRefused) {
   const auto dir = e2e::freshDir("no-activity");
   const auto script = e2e::writeFile(dir, "none.txt", kVideoContinue);
+  e2e::storeLevel(dir / "data", e2e::kHeldPressCrashLevel);
   const auto r = e2e::runGame({"--headless", "--ads", "none", "--script", script.string(), "--trace", "-",
                                "--data-dir", (dir / "data").string()});
   ASSERT_EQ(r.exitCode, 0) << r.err;

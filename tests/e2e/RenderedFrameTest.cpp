@@ -95,7 +95,10 @@ float share(const Frame& f, const Color& paint, int y0, int y1) {
   return static_cast<float>(n) / static_cast<float>(f.width * (y1 - y0));
 }
 
-TEST(RenderedFrame, Level1ShowsItsPaletteBackdropBallAndColumn) {
+// A level whose wall-free top is short enough for walls to show in the first view (the first
+// levels keep a long one for fire mode).
+TEST(RenderedFrame, ALevelShowsItsPaletteBackdropBallAndColumn) {
+  constexpr int kLevel = 14;
   std::string error;
   auto window = testing_support::openTestWindow(540, 960, error);
   if (!window) {
@@ -104,7 +107,7 @@ TEST(RenderedFrame, Level1ShowsItsPaletteBackdropBallAndColumn) {
   auto backend = engine::GlRenderBackend::create(error, &engine::Window::hasCurrentContext);
   ASSERT_TRUE(backend) << error;
   engine::Engine e;  // after the window: the renderer lets go of the device before it closes
-  GlobalDataCenter::Instance().setLevel(1);
+  GlobalDataCenter::Instance().setLevel(kLevel);
   e.addSystem(std::make_unique<engine::PhysicsWorld>());  // before the scene, as the program does
   SceneRefs refs = SceneAuthor::build(e);
   auto& render = e.addSystem(std::make_unique<engine::RenderSystem>(std::move(backend)));
@@ -113,7 +116,7 @@ TEST(RenderedFrame, Level1ShowsItsPaletteBackdropBallAndColumn) {
     e.frame(1.0 / 60.0);
   }
   ASSERT_NE(EnemySkinController::Instance(), nullptr);
-  const EnemySkinColor skin = EnemySkinController::Instance()->GetSkin(1);
+  const EnemySkinColor skin = EnemySkinController::Instance()->GetSkin(kLevel);
   auto* camera = refs.camera->getComponent<engine::Camera>();
   ASSERT_NE(camera, nullptr);
   // The ball shows its skin: the first drawn mesh on the ball.
@@ -128,7 +131,7 @@ TEST(RenderedFrame, Level1ShowsItsPaletteBackdropBallAndColumn) {
     render.render(e);
     Frame f{window->drawableWidth(), window->drawableHeight(), window->readPixels()};
     if (const char* dir = std::getenv("TUMBLE_RENDER_TEST_PNG")) {
-      window->writePng(std::string(dir) + "/level1-" + std::to_string(level) + ".png", error);
+      window->writePng(std::string(dir) + "/level" + std::to_string(kLevel) + "-" + std::to_string(level) + ".png", error);
     }
     window->swap();
 

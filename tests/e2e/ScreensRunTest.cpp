@@ -16,6 +16,7 @@ TEST(ScreensRun, CrashOpensGameOverAndRestartShowsTheStartMenu) {
                                      "at 0.3 press          # held: the ball drives until a wall stops it\n"
                                      "at 8.0 click GameOver.restart\n"
                                      "at 8.1 dump\n");
+  e2e::storeLevel(dir / "data", e2e::kHeldPressCrashLevel);
   const auto r = e2e::runGame({"--headless", "--script", script.string(), "--trace", "-", "--data-dir",
                                (dir / "data").string()});
   ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -36,7 +37,7 @@ TEST(ScreensRun, CrashOpensGameOverAndRestartShowsTheStartMenu) {
   EXPECT_TRUE(state["screens"]["StartMenu"].get<bool>());
   EXPECT_FALSE(state["screens"]["GameOver"].get<bool>());
   EXPECT_EQ(state["hud"]["score"], "0");
-  EXPECT_EQ(state["level"], 1);
+  EXPECT_EQ(state["level"], e2e::kHeldPressCrashLevel);
 }
 
 TEST(ScreensRun, HiddenControlIsNotClickable) {

@@ -1,9 +1,15 @@
 // The authored column data: shapes that play and fit the frame, palettes, sector lists.
+#include "ball/FireBallProc.h"
+#include "ball/PlayerMover.h"
+#include "engine/core/Engine.h"
+#include "flow/GameController.h"
 #include "level/EnemyConfig.h"
+#include "level/LevelController.h"
 #include "scene/ColumnMeshBuilder.h"
 #include "scene/FigureShapeCatalog.h"
 #include "scene/LevelAuthor.h"
 #include "scene/PaletteCatalog.h"
+#include "scene/SceneAuthor.h"
 #include "scene/SectorCatalog.h"
 
 #include <gtest/gtest.h>
@@ -98,10 +104,33 @@ TEST(ColumnAuthoring, AtLeastSevenOpaquePalettesWithWallsApartFromTheParts) {
   }
 }
 
-TEST(ColumnAuthoring, TheOpeningListStartsWithTheDefaultRecordAndGetsHarder) {
+// Fire mode in reach: the first level's wall-free top is longer than the streak that lights the
+// meter as authored, smashed at the drive's speed; the loop list's tops are too short for that, so
+// later on fire mode comes only from presses timed between the walls.
+TEST(ColumnAuthoring, AHeldPressLightsFireModeOnTheFirstLevelsWallFreeTop) {
+  engine::Engine e;
+  const SceneRefs refs = SceneAuthor::build(e);
+  e.frame(1.0 / 60.0);
+  FireBallProc& meter = *refs.game->fire();
+  meter.Reset();
+  const double between = static_cast<double>(refs.level->m_offset / refs.mover->m_velocity);
+  int lit = 0;
+  for (int smash = 1; smash <= 60 && lit == 0; ++smash) {
+    meter.onKillBrick();
+    lit = meter.IsFire() ? smash : 0;
+    e.frame(between);
+  }
+  ASSERT_GT(lit, 0) << "an unbroken streak never lights the meter";
+  const auto& opening = SectorCatalog::opening();
+  EXPECT_GE(opening.front().startEmpty, lit + 2) << "lit at smash " << lit;
+  for (const EnemyConfig& c : SectorCatalog::loop()) {
+    EXPECT_LT(c.startEmpty, lit);
+  }
+}
+
+TEST(ColumnAuthoring, TheOpeningListGetsHarder) {
   const auto& opening = SectorCatalog::opening();
   ASSERT_GE(opening.size(), 2u);
-  EXPECT_EQ(opening.front(), EnemyConfig{});
   for (std::size_t i = 1; i < opening.size(); ++i) {
     SCOPED_TRACE("entry " + std::to_string(i));
     EXPECT_GE(opening[i].length, opening[i - 1].length);
