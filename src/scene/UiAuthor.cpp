@@ -6,6 +6,9 @@
 #include "scene/UiAuthor.h"
 
 #include "engine/ui/Button.h"
+#include "engine/ui/ControlLook.h"
+#include "engine/ui/FadeIn.h"
+#include "engine/render/CanvasGroup.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/render/Image.h"
@@ -17,8 +20,11 @@
 #include "engine/ui/UiKit.h"
 #include "flow/GameController.h"
 #include "flow/IPointerEventHandler.h"
+#include "scene/BackdropTiling.h"
 #include "scene/BallSkinCatalog.h"
 #include "scene/PictureOnShow.h"
+#include "scene/UiLook.h"
+#include "engine/render/VectorPainter.h"
 #include "scene/UiPictureBuilder.h"
 #include "state/GlobalDataCenter.h"
 #include "ui/SelectItem.h"
@@ -39,37 +45,45 @@ using engine::Color;
 using engine::Rect;
 using engine::SceneObject;
 
-/// The interface's colours: light text on the level's backdrop, one accent for controls.
+/// The interface's colours beyond the controls' own (UiColors): the dim behind dialogs, the
+/// display's bar and warning, the ball tiles' locks and the faint background picture.
 struct UiPalette {
-  static constexpr Color kText{1.0f, 1.0f, 1.0f, 1.0f};
+  static constexpr Color kText = UiColors::kText;
   static constexpr Color kDim{0.05f, 0.05f, 0.1f, 0.72f};
-  static constexpr Color kButton{1.0f, 0.78f, 0.18f, 1.0f};
-  static constexpr Color kButtonText{0.12f, 0.1f, 0.16f, 1.0f};
   static constexpr Color kQuiet{1.0f, 1.0f, 1.0f, 0.22f};
-  static constexpr Color kBarBack{1.0f, 1.0f, 1.0f, 0.25f};
-  static constexpr Color kBar{1.0f, 1.0f, 1.0f, 0.95f};
-  static constexpr Color kWarning{1.0f, 0.25f, 0.15f, 1.0f};
-  static constexpr Color kPanel{0.13f, 0.12f, 0.2f, 0.96f};
-  static constexpr Color kTile{1.0f, 1.0f, 1.0f, 0.1f};
-  static constexpr Color kLock{0.05f, 0.05f, 0.1f, 0.8f};
+  static constexpr Color kBarBack{0.04f, 0.04f, 0.1f, 0.6f};
+  static constexpr Color kBarRim{1.0f, 1.0f, 1.0f, 0.85f};
+  static constexpr Color kBar{1.0f, 1.0f, 1.0f, 1.0f};
+  static constexpr Color kWarning{1.0f, 0.3f, 0.2f, 1.0f};
+  static constexpr Color kLock{0.05f, 0.05f, 0.1f, 0.82f};
+  static constexpr Color kRingTrack{0.04f, 0.04f, 0.1f, 0.55f};
   /// A star not chosen: white at the alpha the dialog dims unrated stars to.
   static constexpr Color kStarOff{1.0f, 1.0f, 1.0f, 0.36f};
   /// The background picture over the backdrop: white, faint enough that the palette shows.
   static constexpr Color kBackPicture{1.0f, 1.0f, 1.0f, 0.11f};
 };
 
+/// Text faces: the display face (titles and the score) with a heavy border and a drop shadow,
+/// and a thin border for small text over pictures.
+void displayFace(engine::Text& t) {
+  t.outlineColor = UiColors::kInk;
+  t.outlineWidth = 0.09f;
+  t.shadowColor = {0.0f, 0.0f, 0.0f, 0.45f};
+  t.shadowOffset = {0.0f, 0.08f};
+}
+void bordered(engine::Text& t) {
+  t.outlineColor = UiColors::kInk;
+  t.outlineWidth = 0.1f;
+}
+
 /// Generated pictures' sizes, pixels.
-constexpr int kStarPixels = 96;
 constexpr int kBallIconPixels = 96;  // about the size an entry shows it at on a 960-pixel-high screen
 constexpr int kBackPixels = 256;
+/// How long a screen takes to fade in, seconds.
+constexpr float kFadeSeconds = 0.2f;
 /// Times the background pattern repeats across and down a portrait screen.
 constexpr float kBackTilesAcross = 2.0f;
 constexpr float kBackTilesDown = 3.5f;
-
-engine::SpritePtr spriteOf(engine::Texture texture) {
-  return std::make_shared<const engine::Sprite>(
-      engine::Sprite::whole(std::make_shared<const engine::Texture>(std::move(texture))));
-}
 
 /// The layout's shorthand over engine::UiKit, with this interface's colours as defaults.
 class Builder {
@@ -86,20 +100,41 @@ class Builder {
   engine::Text& text(SceneObject& parent, const char* name, Rect r, std::string s, float size, Color c = UiPalette::kText) {
     return engine::UiKit::text(m_scene, parent, name, r, std::move(s), size, c);
   }
+  /// A button drawn in its states (UiLook), with `icon` beside its label, or alone when the
+  /// label is empty.
   engine::Button& button(SceneObject& parent, const char* name, Rect r, std::string label,
-                         Color c = UiPalette::kButton) {
+                         UiLook::Kind kind = UiLook::Kind::Primary, Icon icon = Icon::None) {
     SceneObject& o = element(parent, name, r, true);
-    o.addComponent<engine::Image>().color = c;
+    auto& face = o.addComponent<engine::Image>();
+    face.drawn = UiLook::button(kind, icon, label.empty());
     auto& b = o.addComponent<engine::Button>();
-    text(o, "Label", r, label, labelSize(r, label), UiPalette::kButtonText);
+    o.addComponent<engine::ControlLook>();
+    if (!label.empty()) {
+      const float start = UiLook::labelStart(icon, r.w / r.h * kAspect);
+      const Rect lr{r.x + r.w * start, r.y, r.w * (1.0f - start), r.h * 0.92f};
+      text(o, "Label", lr, label, labelSize(lr, label),
+           kind == UiLook::Kind::Primary ? UiColors::kInk : UiColors::kText);
+    }
     return b;
   }
-  engine::Toggle& toggle(SceneObject& parent, const char* name, Rect r, std::string label) {
+  /// A settings switch: its icon shows the state, its label names it, and a sliding switch at
+  /// the right shows on or off.
+  engine::Toggle& toggle(SceneObject& parent, const char* name, Rect r, std::string label, Icon onIcon, Icon offIcon) {
     SceneObject& o = element(parent, name, r, true);
-    o.addComponent<engine::Image>().color = UiPalette::kButton;
+    o.addComponent<engine::Image>().drawn = UiLook::switchRow(onIcon, offIcon);
     auto& t = o.addComponent<engine::Toggle>();
-    text(o, "Label", r, label, labelSize(r, label), UiPalette::kButtonText);
+    o.addComponent<engine::ControlLook>();
+    const float start = UiLook::labelStart(onIcon, r.w / r.h * kAspect);
+    const Rect lr{r.x + r.w * start, r.y, r.w * (0.72f - start), r.h * 0.92f};
+    engine::Text& l = text(o, "Label", lr, label, labelSize(lr, label), UiColors::kText);
+    l.alignment = engine::Text::Alignment::Left;
     return t;
+  }
+  /// A rounded panel for a dialog, taking the presses that land on it.
+  SceneObject& panel(SceneObject& parent, const char* name, Rect r) {
+    SceneObject& o = element(parent, name, r, true);
+    o.addComponent<engine::Image>().drawn = UiLook::panel(UiColors::kPanel);
+    return o;
   }
   engine::Image& picture(SceneObject& parent, const char* name, Rect r, engine::SpritePtr sprite, Color c) {
     engine::Image& img = image(parent, name, r, c);
@@ -110,16 +145,21 @@ class Builder {
   /// (a bold capital is about 0.62 of its height wide; a portrait screen is 540 by 960).
   static float labelSize(const Rect& r, const std::string& label) {
     constexpr float kGlyphWidth = 0.62f;
-    constexpr float kAspect = 540.0f / 960.0f;
     const float fitWidth = 0.9f * r.w * kAspect / (kGlyphWidth * static_cast<float>(std::max<std::size_t>(label.size(), 1)));
     return std::min(r.h * 0.45f, fitWidth);
   }
+  /// A portrait screen's width over its height, for shares of the screen that must be square.
+  static constexpr float kAspect = 540.0f / 960.0f;
+
   /// A screen: an inactive object with, unless `passThrough`, a dimmed panel that takes presses.
   SceneObject& screen(SceneObject& canvas, const char* name, bool passThrough) {
     SceneObject& o = passThrough ? m_scene.create(name, &canvas) : element(canvas, name, Rect{}, true);
     if (!passThrough) {
       o.addComponent<engine::Image>().color = UiPalette::kDim;
     }
+    // Each showing fades in; the screen takes presses from its first frame all the same.
+    o.addComponent<engine::CanvasGroup>();
+    o.addComponent<engine::FadeIn>().seconds = kFadeSeconds;
     o.setActive(false);
     return o;
   }
@@ -133,22 +173,51 @@ UISettingView& buildHud(Builder& b, SceneObject& canvas, engine::Scene& scene) {
   auto& hud = root.addComponent<UISettingView>();
   SceneObject& core = scene.create("Core", &root);
   hud.m_core = &core;
-  b.image(core, "BarBack", {0.2f, 0.055f, 0.6f, 0.018f}, UiPalette::kBarBack);
-  hud.m_imgBar = &b.image(core, "Bar", {0.2f, 0.055f, 0.6f, 0.018f}, UiPalette::kBar);
+  // The level numbers on discs at the ends of the bar, the bar in a rimmed track: each reads on
+  // every palette and picture, pale or dark.
+  constexpr Color kClear{0.0f, 0.0f, 0.0f, 0.0f};
+  constexpr float kDiscH = 0.062f;
+  const float discW = kDiscH / Builder::kAspect;  // square on a portrait screen
+  const Rect discL{0.04f, 0.033f, discW, kDiscH};
+  const Rect discR{0.96f - discW, 0.033f, discW, kDiscH};
+  const float barX = discL.x + discW + 0.015f;
+  const float barW = discR.x - 0.015f - barX;
+  b.image(core, "BarBack", {barX, 0.048f, barW, 0.032f}, engine::Color::white()).drawn =
+      UiLook::plate(UiPalette::kBarBack, UiPalette::kBarRim);
+  hud.m_imgBar = &b.image(core, "Bar", {barX + 0.008f, 0.0535f, barW - 0.016f, 0.021f}, engine::Color::white());
+  hud.m_imgBar->drawn = UiLook::plate(UiPalette::kBar, kClear);
   hud.m_imgBar->fillAmount = 0.0f;
-  hud.m_txtNumL = &b.text(core, "NumL", {0.08f, 0.04f, 0.1f, 0.05f}, "1", 0.035f);
-  hud.m_txtNumR = &b.text(core, "NumR", {0.82f, 0.04f, 0.1f, 0.05f}, "2", 0.035f);
+  b.image(core, "DiscL", discL, engine::Color::white()).drawn = UiLook::plate(UiColors::kInk, UiPalette::kBarRim);
+  b.image(core, "DiscR", discR, engine::Color::white()).drawn = UiLook::plate(UiColors::kInk, UiPalette::kBarRim);
+  hud.m_txtNumL = &b.text(core, "NumL", discL, "1", 0.03f);
+  hud.m_txtNumR = &b.text(core, "NumR", discR, "2", 0.03f);
+  bordered(*hud.m_txtNumL);
+  bordered(*hud.m_txtNumR);
   hud.m_txtScore = &b.text(root, "Score", {0.3f, 0.1f, 0.4f, 0.08f}, "0", 0.07f);
-  hud.m_circleBar = &b.element(root, "FireRing", {0.42f, 0.19f, 0.16f, 0.09f});
-  hud.m_imgCircleBar = &hud.m_circleBar->addComponent<engine::Image>();
+  displayFace(*hud.m_txtScore);
+
+  // The fire ring: a dark track always under it, a glow in the ring's colour, then the ring.
+  const Rect ringRect{0.42f, 0.19f, 0.16f, 0.09f};
+  hud.m_circleBar = &b.element(root, "FireRing", ringRect);
+  hud.m_circleBar->addComponent<engine::Image>().drawn = UiLook::ring(0.42f, 0.0f);
+  hud.m_circleBar->getComponent<engine::Image>()->color = UiPalette::kRingTrack;
+  const Rect glowRect{ringRect.x - 0.02f, ringRect.y - 0.02f * Builder::kAspect, ringRect.w + 0.04f,
+                      ringRect.h + 0.04f * Builder::kAspect};
+  hud.m_imgCircleGlow = &b.image(*hud.m_circleBar, "Glow", glowRect, engine::Color::white());
+  hud.m_imgCircleGlow->drawn = UiLook::ring(0.5f, 0.3f);
+  hud.m_imgCircleGlow->fillMethod = engine::Image::FillMethod::Radial360;
+  hud.m_imgCircleGlow->fillAmount = 0.0f;
+  const Rect fillRect{ringRect.x + 0.006f, ringRect.y + 0.006f * Builder::kAspect, ringRect.w - 0.012f,
+                      ringRect.h - 0.012f * Builder::kAspect};
+  hud.m_imgCircleBar = &b.image(*hud.m_circleBar, "Ring", fillRect, engine::Color::white());
+  hud.m_imgCircleBar->drawn = UiLook::ring(0.26f, 0.0f);
   hud.m_imgCircleBar->fillAmount = 0.0f;
   hud.m_imgCircleBar->fillMethod = engine::Image::FillMethod::Radial360;
-  hud.m_imgCircleBar->sprite = std::make_shared<const engine::Sprite>(
-      engine::Sprite::whole(std::make_shared<const engine::Texture>(engine::Texture::ring("fire ring", 128, 0.28f))));
   hud.m_circleBar->setActive(false);
-  hud.m_objWarning = &b.text(root, "FireWarning", {0.25f, 0.29f, 0.5f, 0.04f}, "FIRE IS FADING!", 0.03f,
-                             UiPalette::kWarning)
-                          .object();
+  engine::Text& warning = b.text(root, "FireWarning", {0.2f, 0.29f, 0.6f, 0.045f}, "FIRE IS FADING!", 0.032f,
+                                 UiPalette::kWarning);
+  bordered(warning);
+  hud.m_objWarning = &warning.object();
   hud.m_objWarning->setActive(false);
   return hud;
 }
@@ -157,19 +226,27 @@ UIStartMenuView& buildStartMenu(Builder& b, SceneObject& canvas) {
   // No blocker: presses between the menu's buttons reach the play field and start the run.
   SceneObject& root = b.screen(canvas, "StartMenu", true);
   auto& menu = root.addComponent<UIStartMenuView>();
-  // Title and hint on a band above the buttons, clear of the ball at the top of the column.
-  b.image(root, "Band", {0.0f, 0.73f, 1.0f, 0.14f}, UiPalette::kDim);
-  b.text(root, "Title", {0.1f, 0.735f, 0.8f, 0.075f}, "TUMBLE ORB", 0.06f);
-  b.text(root, "Hint", {0.05f, 0.815f, 0.9f, 0.04f}, "HOLD TO SMASH - RELEASE BEFORE WALLS", 0.022f);
-  menu.m_btnShare = &b.button(root, "m_btnShare", {0.06f, 0.89f, 0.18f, 0.06f}, "SHARE");
-  auto& rate = b.button(root, "rate", {0.3f, 0.89f, 0.18f, 0.06f}, "RATE");
-  auto& settings = b.button(root, "settings", {0.54f, 0.89f, 0.18f, 0.06f}, "SET");
-  menu.SelectViewBtn = &b.button(root, "SelectViewBtn", {0.78f, 0.89f, 0.16f, 0.06f}, "BALLS");
-  SceneObject& panel = b.element(root, "SettingsPanel", {0.5f, 0.7f, 0.46f, 0.17f}, true);
-  panel.addComponent<engine::Image>().color = UiPalette::kDim;
+  // Title and hint above the buttons, clear of the ball at the top of the column.
+  displayFace(b.text(root, "Title", {0.05f, 0.72f, 0.9f, 0.09f}, "TUMBLE ORB", 0.075f));
+  bordered(b.text(root, "Hint", {0.05f, 0.815f, 0.9f, 0.04f}, "HOLD TO SMASH - RELEASE BEFORE WALLS", 0.024f));
+  // Round icon buttons in a row; each is square on a portrait screen.
+  constexpr float kH = 0.075f;
+  const float w = kH / Builder::kAspect;
+  const float gap = (1.0f - 4.0f * w) / 5.0f;
+  auto at = [&](int i) { return Rect{gap + static_cast<float>(i) * (w + gap), 0.88f, w, kH}; };
+  menu.m_btnShare = &b.button(root, "m_btnShare", at(0), "", UiLook::Kind::Primary, Icon::Share);
+  auto& rate = b.button(root, "rate", at(1), "", UiLook::Kind::Primary, Icon::Star);
+  auto& settings = b.button(root, "settings", at(2), "", UiLook::Kind::Primary, Icon::Settings);
+  menu.SelectViewBtn = &b.button(root, "SelectViewBtn", at(3), "", UiLook::Kind::Primary, Icon::Ball);
+  // Above the title, so the panel never hides what the row of buttons is.
+  SceneObject& panel = b.panel(root, "SettingsPanel", {0.2f, 0.47f, 0.6f, 0.23f});
   menu.m_settings = &panel;
-  menu.m_sfxMute = &b.toggle(panel, "m_sfxMute", {0.53f, 0.72f, 0.4f, 0.06f}, "MUTE SOUND");
-  menu.m_vibroMute = &b.toggle(panel, "m_vibroMute", {0.53f, 0.8f, 0.4f, 0.06f}, "NO VIBRATION");
+  panel.addComponent<engine::CanvasGroup>();
+  panel.addComponent<engine::FadeIn>().seconds = kFadeSeconds;
+  b.text(panel, "Title", {0.22f, 0.485f, 0.56f, 0.04f}, "SETTINGS", 0.028f);
+  menu.m_sfxMute = &b.toggle(panel, "m_sfxMute", {0.23f, 0.53f, 0.54f, 0.07f}, "MUTE SOUND", Icon::SoundOff, Icon::Sound);
+  menu.m_vibroMute = &b.toggle(panel, "m_vibroMute", {0.23f, 0.605f, 0.54f, 0.07f}, "NO VIBRATION",
+                               Icon::VibrationOff, Icon::Vibration);
   panel.setActive(false);
   rate.addListener([&menu] { menu.onClickRateUS(); });
   settings.addListener([&menu] { menu.onClickSettings(); });
@@ -181,29 +258,36 @@ UIStartMenuView& buildStartMenu(Builder& b, SceneObject& canvas) {
 UIGameFailView& buildGameOver(Builder& b, SceneObject& canvas, UIController& hub) {
   SceneObject& root = b.screen(canvas, "GameOver", false);
   auto& fail = root.addComponent<UIGameFailView>();
-  b.text(root, "Title", {0.1f, 0.18f, 0.8f, 0.08f}, "GAME OVER", 0.07f);
+  displayFace(b.text(root, "Title", {0.05f, 0.17f, 0.9f, 0.1f}, "GAME OVER", 0.08f));
   fail.m_txtScores = &b.text(root, "Scores", {0.1f, 0.3f, 0.8f, 0.1f}, "0", 0.1f);
-  b.text(root, "BestLabel", {0.1f, 0.42f, 0.8f, 0.04f}, "BEST", 0.03f);
+  displayFace(*fail.m_txtScores);
+  b.text(root, "BestLabel", {0.1f, 0.42f, 0.8f, 0.04f}, "BEST", 0.03f, UiColors::kAccent);
   fail.m_txtBest = &b.text(root, "Best", {0.1f, 0.46f, 0.8f, 0.05f}, "0", 0.045f);
+  bordered(*fail.m_txtBest);
 
   SceneObject& cont = b.element(root, "Continue", {0.15f, 0.56f, 0.7f, 0.16f});
   fail.m_continue = &cont;
-  fail.videoContinueBtn = &b.button(cont, "videoContinueBtn", {0.2f, 0.58f, 0.6f, 0.08f}, "WATCH TO CONTINUE");
-  fail.m_txtTimer = &b.text(fail.videoContinueBtn->object(), "Timer", {0.2f, 0.67f, 0.6f, 0.05f}, "6", 0.04f);
-  fail.ShareContinueBtn = &b.button(cont, "ShareContinueBtn", {0.2f, 0.58f, 0.6f, 0.08f}, "SHARE TO CONTINUE");
-  fail.ShareTime = &b.text(fail.ShareContinueBtn->object(), "ShareTime", {0.2f, 0.67f, 0.6f, 0.05f}, "6", 0.04f);
+  fail.videoContinueBtn = &b.button(cont, "videoContinueBtn", {0.15f, 0.575f, 0.7f, 0.085f}, "WATCH TO CONTINUE",
+                                    UiLook::Kind::Primary, Icon::Play);
+  fail.m_txtTimer = &b.text(fail.videoContinueBtn->object(), "Timer", {0.2f, 0.665f, 0.6f, 0.05f}, "6", 0.045f);
+  bordered(*fail.m_txtTimer);
+  fail.ShareContinueBtn = &b.button(cont, "ShareContinueBtn", {0.15f, 0.575f, 0.7f, 0.085f}, "SHARE TO CONTINUE",
+                                    UiLook::Kind::Primary, Icon::Share);
+  fail.ShareTime = &b.text(fail.ShareContinueBtn->object(), "ShareTime", {0.2f, 0.665f, 0.6f, 0.05f}, "6", 0.045f);
+  bordered(*fail.ShareTime);
   cont.setActive(false);
 
   SceneObject& restartGroup = b.element(root, "Restart", {0.2f, 0.6f, 0.6f, 0.1f});
   fail.m_restart = &restartGroup;
-  b.button(restartGroup, "restart", {0.25f, 0.6f, 0.5f, 0.09f}, "RESTART").addListener([&hub] { hub.onClickRestart(); });
+  b.button(restartGroup, "restart", {0.22f, 0.595f, 0.56f, 0.09f}, "RESTART", UiLook::Kind::Primary, Icon::Restart)
+      .addListener([&hub] { hub.onClickRestart(); });
   restartGroup.setActive(false);
 
-  auto& noThanks = b.button(root, "noThanks", {0.3f, 0.76f, 0.4f, 0.05f}, "NO THANKS", UiPalette::kQuiet);
+  auto& noThanks = b.button(root, "noThanks", {0.3f, 0.75f, 0.4f, 0.06f}, "NO THANKS", UiLook::Kind::Quiet);
   noThanks.addListener([&fail] { fail.onClickContinueCancel(); });
   fail.m_noThanks = &noThanks.object();
   fail.m_noThanks->setActive(false);
-  fail.ShareBtn = &b.button(root, "ShareBtn", {0.35f, 0.86f, 0.3f, 0.06f}, "SHARE");
+  fail.ShareBtn = &b.button(root, "ShareBtn", {0.3f, 0.85f, 0.4f, 0.07f}, "SHARE", UiLook::Kind::Quiet, Icon::Share);
   fail.videoContinueBtn->addListener([&hub] { hub.onClickContinue(); });
   return fail;
 }
@@ -211,9 +295,23 @@ UIGameFailView& buildGameOver(Builder& b, SceneObject& canvas, UIController& hub
 UIGameWinView& buildWin(Builder& b, SceneObject& canvas, UIController& hub) {
   SceneObject& root = b.screen(canvas, "Win", false);
   auto& win = root.addComponent<UIGameWinView>();
-  win.m_txtComplete = &b.text(root, "Complete", {0.1f, 0.25f, 0.8f, 0.16f}, "Level1\nCOMPLETED!", 0.07f);
-  b.button(root, "next", {0.25f, 0.58f, 0.5f, 0.09f}, "NEXT").addListener([&hub] { hub.onClickNext(); });
-  auto& share = b.button(root, "Share", {0.35f, 0.72f, 0.3f, 0.06f}, "SHARE");
+  // A trophy over the title.
+  const float trophy = 0.1f;
+  b.image(root, "Trophy", {0.5f - trophy / Builder::kAspect * 0.5f, 0.13f, trophy / Builder::kAspect, trophy},
+          engine::Color::white())
+      .drawn = std::make_shared<const engine::DrawnPicture>([](int w, int h, int) {
+    engine::VectorPainter p(w, h);
+    const float s = static_cast<float>(std::min(w, h));
+    const engine::Vec2 at{(static_cast<float>(w) - s) * 0.5f, (static_cast<float>(h) - s) * 0.5f};
+    IconPainter::paint(p, Icon::Trophy, at + engine::Vec2{0.0f, s * 0.04f}, s, {0.0f, 0.0f, 0.0f, 0.4f});
+    IconPainter::paint(p, Icon::Trophy, at, s, UiColors::kAccent);
+    return std::move(p).texture("trophy");
+  });
+  win.m_txtComplete = &b.text(root, "Complete", {0.05f, 0.25f, 0.9f, 0.18f}, "Level1\nCOMPLETED!", 0.075f);
+  displayFace(*win.m_txtComplete);
+  b.button(root, "next", {0.22f, 0.58f, 0.56f, 0.09f}, "NEXT", UiLook::Kind::Primary, Icon::Next)
+      .addListener([&hub] { hub.onClickNext(); });
+  auto& share = b.button(root, "Share", {0.3f, 0.72f, 0.4f, 0.07f}, "SHARE", UiLook::Kind::Quiet, Icon::Share);
   share.addListener([&win] { win.onClickInstagram(); });
   win.Share = &share.object();
   return win;
@@ -222,14 +320,14 @@ UIGameWinView& buildWin(Builder& b, SceneObject& canvas, UIController& hub) {
 UIMaskView& buildRateUs(Builder& b, SceneObject& canvas) {
   SceneObject& root = b.screen(canvas, "RateUs", false);
   auto& dialog = root.addComponent<UIMaskView>();
-  SceneObject& core = b.element(root, "Core", {0.08f, 0.28f, 0.84f, 0.44f}, true);
-  core.addComponent<engine::Image>().color = UiPalette::kPanel;
+  SceneObject& core = b.panel(root, "Core", {0.06f, 0.27f, 0.88f, 0.46f});
   dialog.m_core = &core;
-  b.text(core, "Title", {0.1f, 0.31f, 0.8f, 0.06f}, "ENJOYING TUMBLE ORB?", 0.034f);
-  b.text(core, "Ask", {0.1f, 0.38f, 0.8f, 0.04f}, "TAP THE STARS TO RATE US", 0.024f);
+  b.text(core, "Title", {0.1f, 0.31f, 0.8f, 0.06f}, "ENJOYING TUMBLE ORB?", 0.036f);
+  b.text(core, "Ask", {0.1f, 0.38f, 0.8f, 0.04f}, "TAP THE STARS TO RATE US", 0.025f);
 
   // Each star: a dim star that takes the press, and its gold mark (first child) over it.
-  const engine::SpritePtr star = spriteOf(UiPictureBuilder::star(kStarPixels));
+  const engine::DrawnPicturePtr star = UiLook::star(engine::Color::white());
+  const engine::DrawnPicturePtr gold = UiLook::star(UiColors::kAccent);
   SceneObject& stars = b.element(core, "Stars", {0.15f, 0.45f, 0.7f, 0.07f});
   dialog.m_stars = &stars;
   constexpr float kStarW = 0.124f;
@@ -239,13 +337,15 @@ UIMaskView& buildRateUs(Builder& b, SceneObject& canvas) {
     const Rect r{0.15f + static_cast<float>(i) * (kStarW + kStarGap), 0.45f, kStarW, 0.07f};
     SceneObject& o = b.element(stars, name.c_str(), r, true);
     auto& img = o.addComponent<engine::Image>();
-    img.sprite = star;
+    img.drawn = star;
     img.color = UiPalette::kStarOff;
     o.addComponent<engine::Button>();
-    b.picture(o, "Mark", r, star, UiPalette::kButton).object().setActive(false);
+    engine::Image& mark = b.image(o, "Mark", r, engine::Color::white());
+    mark.drawn = gold;
+    mark.object().setActive(false);
   }
-  dialog.m_btnRateUs = &b.button(core, "rate", {0.28f, 0.56f, 0.44f, 0.07f}, "RATE");
-  b.button(core, "close", {0.34f, 0.655f, 0.32f, 0.045f}, "NOT NOW", UiPalette::kQuiet)
+  dialog.m_btnRateUs = &b.button(core, "rate", {0.26f, 0.55f, 0.48f, 0.08f}, "RATE", UiLook::Kind::Primary, Icon::Star);
+  b.button(core, "close", {0.3f, 0.645f, 0.4f, 0.06f}, "NOT NOW", UiLook::Kind::Quiet)
       .addListener([&dialog] { dialog.onClickClose(); });
   return dialog;
 }
@@ -253,8 +353,7 @@ UIMaskView& buildRateUs(Builder& b, SceneObject& canvas) {
 UISelectBallView& buildSelectBall(Builder& b, SceneObject& canvas, engine::Scene& scene) {
   SceneObject& root = b.screen(canvas, "SelectBall", false);
   auto& view = root.addComponent<UISelectBallView>();
-  SceneObject& core = b.element(root, "Core", {0.08f, 0.1f, 0.84f, 0.84f}, true);
-  core.addComponent<engine::Image>().color = UiPalette::kPanel;
+  SceneObject& core = b.panel(root, "Core", {0.06f, 0.09f, 0.88f, 0.86f});
   b.text(core, "Title", {0.1f, 0.13f, 0.8f, 0.06f}, "CHOOSE YOUR BALL", 0.04f);
 
   // Three entries a row, four rows; an entry is square on a portrait screen.
@@ -269,19 +368,28 @@ UISelectBallView& buildSelectBall(Builder& b, SceneObject& canvas, engine::Scene
   // The entry that is on at first is the ball the player wears.
   const int worn = GlobalDataCenter::Instance().GetParamInt("SelectBall", 0);
   const auto& skins = BallSkinCatalog::all();
+  const engine::DrawnPicturePtr tile = UiLook::tile();
+  const engine::DrawnPicturePtr lockPlate = UiLook::panel(UiPalette::kLock);
   for (int i = 0; i < UISelectBallView::kBalls; ++i) {
     const std::string name = "ball" + std::to_string(i);
     const Rect r{kLeft + static_cast<float>(i % 3) * (kW + kGapX), kTop + static_cast<float>(i / 3) * (kH + kGapY), kW,
                  kH};
     SceneObject& entry = b.element(grid, name.c_str(), r, true);
-    entry.addComponent<engine::Image>().color = UiPalette::kTile;
+    entry.addComponent<engine::Image>().drawn = tile;
     auto& toggle = entry.addComponent<engine::Toggle>();
+    entry.addComponent<engine::ControlLook>();
     toggle.group = &group;
-    toggle.graphic = &b.image(entry, "Chosen", r, UiPalette::kButton).object();
+    // Shown while chosen: a check disc in the tile's corner (the tile's rim turns gold too).
+    const float disc = r.h * 0.26f;
+    engine::Image& chosen = b.image(entry, "Chosen", {r.x + r.w - disc / Builder::kAspect - r.w * 0.06f, r.y + r.h * 0.08f,
+                                                      disc / Builder::kAspect, disc},
+                                    engine::Color::white());
+    chosen.drawn = UiLook::plate(UiColors::kAccent, UiColors::kInk);
+    toggle.graphic = &chosen.object();
     auto& item = entry.addComponent<SelectItem>();
     item.ID = i;
     if (static_cast<std::size_t>(i) < skins.size()) {
-      const Rect icon{r.x + r.w * 0.12f, r.y + r.h * 0.12f, r.w * 0.76f, r.h * 0.76f};
+      const Rect icon{r.x + r.w * 0.14f, r.y + r.h * 0.14f, r.w * 0.72f, r.h * 0.72f};
       // Drawn when the screen first opens: most runs never open it.
       engine::Image& picture = b.picture(entry, "Icon", icon, nullptr, engine::Color::white());
       picture.object().addComponent<PictureOnShow>().make = [&skin = skins[static_cast<std::size_t>(i)]] {
@@ -291,12 +399,12 @@ UISelectBallView& buildSelectBall(Builder& b, SceneObject& canvas, engine::Scene
     toggle.setIsOn(i == worn, false);
     // The lock covers the whole entry and takes its presses until the ball is available.
     SceneObject& lock = b.element(entry, "Lock", r, true);
-    lock.addComponent<engine::Image>().color = UiPalette::kLock;
+    lock.addComponent<engine::Image>().drawn = lockPlate;
     lock.addComponent<engine::Button>();  // takes the click, so it never reaches the toggle below
     b.text(lock, "Level", r, "LEVEL", 0.03f);
     view.openObj.push_back(&lock);
   }
-  view.Close = &b.button(core, "Close", {0.3f, 0.85f, 0.4f, 0.06f}, "DONE");
+  view.Close = &b.button(core, "Close", {0.3f, 0.85f, 0.4f, 0.065f}, "DONE");
   return view;
 }
 
@@ -321,6 +429,7 @@ void buildBackground(engine::Scene& scene, UIController& hub) {
   m->depthWrite = false;
   m->cullBackFaces = false;
   picture.setSharedMaterial(std::move(m));
+  o.addComponent<BackdropTiling>().tilesDown = kBackTilesDown;
   hub.BackTexture = &picture;
 }
 

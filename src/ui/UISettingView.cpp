@@ -10,6 +10,7 @@
 
 namespace {
 constexpr float kRingAlpha = 0.85f;
+constexpr float kGlowAlpha = 0.6f;
 }
 
 void UISettingView::start() {
@@ -45,6 +46,10 @@ void UISettingView::ShowFireBar(bool show, const engine::Color& color) {
   if (m_imgCircleBar != nullptr) {
     m_imgCircleBar->color = engine::Color{color.r, color.g, color.b, kRingAlpha};
   }
+  if (m_imgCircleGlow != nullptr) {
+    m_imgCircleGlow->color = engine::Color{color.r, color.g, color.b, kGlowAlpha};
+    m_imgCircleGlow->fillAmount = m_imgCircleBar != nullptr ? m_imgCircleBar->fillAmount : 0.0f;
+  }
 }
 
 void UISettingView::ShowWarningFire(bool show) {
@@ -57,6 +62,9 @@ void UISettingView::fixedUpdate() {
   // Half the remaining distance each step, shown or not.
   if (m_imgCircleBar != nullptr) {
     m_imgCircleBar->fillAmount = (m_targetCircleAmount + m_imgCircleBar->fillAmount) * 0.5f;
+    if (m_imgCircleGlow != nullptr) {
+      m_imgCircleGlow->fillAmount = m_imgCircleBar->fillAmount;
+    }
   }
 }
 
@@ -96,4 +104,5 @@ void UISettingView::remapReferences(const engine::CloneMap& map) {
   m_objWarning = map.map(m_objWarning);
   m_circleBar = map.map(m_circleBar);
   m_imgCircleBar = map.map(m_imgCircleBar);
+  m_imgCircleGlow = map.map(m_imgCircleGlow);
 }

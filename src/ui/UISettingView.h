@@ -22,6 +22,8 @@ class UISettingView : public engine::ComponentOf<UISettingView> {
   engine::SceneObject* m_objWarning = nullptr;   ///< Fire-ending warning; shown when active.
   engine::SceneObject* m_circleBar = nullptr;    ///< The fire ring; shown when active.
   engine::Image* m_imgCircleBar = nullptr;
+  /// A soft glow under the ring, in the ring's colour, as far round as the ring; or nullptr.
+  engine::Image* m_imgCircleGlow = nullptr;
   float m_targetCircleAmount = 0.0f;  ///< The fill the ring eases towards.
 
   virtual void UpdateUI(float progress, int scores);

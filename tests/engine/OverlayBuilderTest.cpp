@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -92,15 +93,11 @@ TEST(FontAtlas, LaysOutLinesAndReadsUtf8) {
   EXPECT_NE(error.find("/nonexistent/font.ttf"), std::string::npos);
 }
 
-TEST(FontAtlas, AtlasKeepsOnlyTheRowsItsCharactersFillAndEachGlyphInkedInsideIt) {
+TEST(FontAtlas, EveryCharacterIsInkedInsideItsQuadOfItsAtlas) {
   std::string error;
   auto font = FontAtlas::load(FontAtlas::defaultFontFile(), error);
   ASSERT_TRUE(font) << error;
-  const Texture& t = *font->texture();
-  ASSERT_TRUE(t.valid());
-  EXPECT_EQ(t.width, 1024);
-  EXPECT_LT(t.height, 512) << "the empty rows below the characters are cut off";
-  // Every character from ' ' to U+00FF: its quad inside the atlas, and ink inside its quad.
+  // Every character from ' ' to U+00FF: its quad inside its atlas, and ink inside its quad.
   for (std::uint32_t cp = 0x21; cp <= 0xFF; ++cp) {
     if (cp >= 0x7F && cp < 0xA1) {
       continue;  // controls and the no-break space draw nothing
@@ -116,6 +113,8 @@ TEST(FontAtlas, AtlasKeepsOnlyTheRowsItsCharactersFillAndEachGlyphInkedInsideIt)
     const auto glyphs = font->layout(text, 48.0f, w);
     ASSERT_EQ(glyphs.size(), 1u) << cp;
     const auto& g = glyphs[0];
+    ASSERT_TRUE(g.texture && g.texture->valid()) << cp;
+    const Texture& t = *g.texture;
     ASSERT_LE(g.uvMax.y, 1.0f) << cp;
     ASSERT_LE(g.uvMax.x, 1.0f) << cp;
     float ink = 0.0f;
@@ -130,6 +129,29 @@ TEST(FontAtlas, AtlasKeepsOnlyTheRowsItsCharactersFillAndEachGlyphInkedInsideIt)
     }
     EXPECT_GT(ink, 0.5f) << "character " << cp << " has no ink in its quad";
   }
+}
+
+TEST(FontAtlas, CharactersAreRasterisedAtTheSizeTheyAreDrawnSoATexelIsAPixel) {
+  std::string error;
+  auto font = FontAtlas::load(FontAtlas::defaultFontFile(), error);
+  ASSERT_TRUE(font) << error;
+  for (const float size : {20.0f, 48.0f, 134.0f}) {
+    SCOPED_TRACE(size);
+    float w = 0.0f;
+    const auto glyphs = font->layout("B", size, w);
+    ASSERT_EQ(glyphs.size(), 1u);
+    const FontAtlas::Glyph& g = glyphs[0];
+    const float texelsHigh = (g.uvMax.y - g.uvMin.y) * static_cast<float>(g.texture->height);
+    EXPECT_NEAR(texelsHigh, g.max.y - g.min.y, 0.5f) << "the quad is as many pixels high as its texels";
+    EXPECT_FLOAT_EQ(g.min.x, std::round(g.min.x)) << "on whole pixels";
+  }
+  float w = 0.0f;
+  const auto plain = font->layout("B", 48.0f, w);
+  const auto outlined = font->layout("B", 48.0f, w, 3.0f);
+  EXPECT_NEAR(outlined[0].max.x - outlined[0].min.x, plain[0].max.x - plain[0].min.x + 6.0f, 0.01f)
+      << "an outline grows the character by its width on each side";
+  EXPECT_NE(outlined[0].texture, plain[0].texture);
+  EXPECT_EQ(font->faceCount(), 4u) << "one atlas per size and outline";
 }
 
 }  // namespace

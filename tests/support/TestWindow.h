@@ -46,9 +46,11 @@ inline std::unique_ptr<engine::Window> openTestWindow(int width, int height, std
 
 }  // namespace testing_support
 
-/// Leaks the sanitizer builds leave to the system's libraries (include this header in one file of
-/// a test binary only).
+/// Leaks the sanitizer builds leave to the system's libraries: defined in one file of a test
+/// binary; the binary's other files define TUMBLE_LEAK_SUPPRESSIONS_ELSEWHERE before including.
+#ifndef TUMBLE_LEAK_SUPPRESSIONS_ELSEWHERE
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:libdbus-1.so\nleak:swrast_dri.so\nleak:libGLX_mesa.so\nleak:libEGL_mesa.so\nleak:libLLVM\n"
          "leak:libX11.so\nleak:libSDL2\n";
 }
+#endif

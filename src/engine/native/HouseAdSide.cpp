@@ -2,6 +2,7 @@
 #include "engine/native/HouseAdSide.h"
 
 #include "engine/ui/Button.h"
+#include "engine/ui/ControlFace.h"
 #include "engine/native/CallbackClass.h"
 #include "engine/platform/Clipboard.h"
 #include "engine/core/Engine.h"
@@ -19,7 +20,7 @@ namespace {
 constexpr Color kDim{0.02f, 0.02f, 0.06f, 0.86f};
 constexpr Color kCard{0.12f, 0.13f, 0.22f, 1.0f};
 constexpr Color kText{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr Color kQuiet{1.0f, 1.0f, 1.0f, 0.6f};
+constexpr Color kQuiet{0.78f, 0.8f, 0.88f, 1.0f};
 constexpr Color kControl{1.0f, 0.78f, 0.18f, 1.0f};
 constexpr Color kControlText{0.12f, 0.1f, 0.16f, 1.0f};
 constexpr Color kBarBack{1.0f, 1.0f, 1.0f, 0.2f};
@@ -33,6 +34,9 @@ constexpr Rect kBarRect{0.16f, 0.6f, 0.68f, 0.015f};
 constexpr Rect kCountdownRect{0.12f, 0.62f, 0.76f, 0.03f};
 constexpr Rect kControlRect{0.3f, 0.66f, 0.4f, 0.06f};
 constexpr Rect kBannerRect{0.0f, 0.94f, 1.0f, 0.06f};
+constexpr Rect kNoteRect{0.2f, 0.46f, 0.6f, 0.06f};
+/// How long the note that a share was copied stays up, real seconds.
+constexpr double kNoteSeconds = 1.6;
 
 /// The ad a load report carries.
 class HouseAd final : public NativeObject {
@@ -119,6 +123,10 @@ void HouseAdSide::tick(Engine& engine) {
       NativeBridge::deliver(engine, m_proxy, "onAdLoadWithPos", {m_adObject, std::int32_t{id}});
     }
   }
+  if (SceneObject* note = m_note.get(); note != nullptr && now >= m_noteEndsAt) {
+    engine.scene().destroy(*note);
+    m_note.reset();
+  }
   if (m_showing != 0 && m_countdown != nullptr && m_card.get() != nullptr) {
     const double left = m_videoEndsAt - now;
     if (left > 0.0) {
@@ -138,7 +146,7 @@ SceneObject& HouseAdSide::openCard(const std::string& tag, const std::string& ti
     scene.destroy(*old);
   }
   SceneObject& root = UiKit::image(scene, nullptr, kCardName, Rect{}, kDim, true).object();
-  UiKit::image(scene, &root, "Card", kCardRect, kCard);
+  UiKit::image(scene, &root, "Card", kCardRect, Color::white()).drawn = ControlFace::panel(kCard);
   UiKit::text(scene, root, "Tag", kTagRect, tag, 0.018f, kQuiet);
   UiKit::text(scene, root, "Title", kTitleRect, title, 0.04f, kText);
   m_card = Handle<SceneObject>(&root);
@@ -247,11 +255,26 @@ void HouseAdSide::showBoard(const std::string& title, const std::string& key) {
   control.addListener([this] { close(); });
 }
 
+void HouseAdSide::showNote(const std::string& text) {
+  Scene& scene = m_engine.scene();
+  if (SceneObject* old = m_note.get()) {
+    scene.destroy(*old);
+  }
+  // Lets presses through: a note never stands between the player and the game.
+  SceneObject& note = UiKit::image(scene, nullptr, kNoteName, kNoteRect, Color::white()).object();
+  note.getComponent<Image>()->drawn = ControlFace::panel(kCard);
+  UiKit::text(scene, note, "Text", {kNoteRect.x, kNoteRect.y, kNoteRect.w, kNoteRect.h * 0.9f}, text, 0.024f, kText);
+  m_note = Handle<SceneObject>(&note);
+  m_noteEndsAt = m_engine.time().realtime() + kNoteSeconds;
+}
+
 void HouseAdSide::share(const std::string& text) {
   std::string error;
   const bool ok = Clipboard::setText(text, error);
   if (!ok) {
     m_engine.log().info("house ads: share not copied ({})", error);
+  } else {
+    showNote("COPIED TO CLIPBOARD");
   }
   // The share code reports back later, never inside the game's own call.
   m_engine.post([this, ok] { NativeBridge::sendMessage(m_engine, m_settings.shareTarget, ok ? "ShareSuc" : "ShareFail", ""); });

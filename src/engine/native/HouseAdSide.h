@@ -7,7 +7,8 @@
 // "onAdDontRewarded" when it is skipped; a banner is a strip at the bottom until "removeBanner".
 // The game runs on behind a card, which takes every press. A share puts the
 // share text on the clipboard and reports "ShareSuc" (or "ShareFail" when there is no clipboard) to
-// the share target in the next frame. Ranking and achievements show the local board file's entries.
+// the share target in the next frame, and shows a brief note that it was copied. Ranking and
+// achievements show the local board file's entries.
 //
 // Everything is drawn with the engine's interface elements on a root object of its own, created
 // last and so drawn over everything else.
@@ -32,6 +33,8 @@ class HouseAdSide final : public NativeAdSide {
   /// The root object of a card (ad, video or board) and of the banner strip.
   static constexpr const char* kCardName = "HouseAd";
   static constexpr const char* kBannerName = "HouseBanner";
+  /// The brief note that a share's line is on the clipboard.
+  static constexpr const char* kNoteName = "HouseNote";
   /// Entries a board card lists at most.
   static constexpr std::size_t kBoardEntries = 10;
 
@@ -60,6 +63,8 @@ class HouseAdSide final : public NativeAdSide {
   /// The card's root: a dimmed full-screen panel that takes presses, with a card in its middle.
   SceneObject& openCard(const std::string& tag, const std::string& title);
   void share(const std::string& text);
+  /// A brief note over the game that goes by itself.
+  void showNote(const std::string& text);
 
   Engine& m_engine;
   NativeAdSettings m_settings;
@@ -70,6 +75,8 @@ class HouseAdSide final : public NativeAdSide {
 
   Handle<SceneObject> m_card;
   Handle<SceneObject> m_banner;
+  Handle<SceneObject> m_note;
+  double m_noteEndsAt = 0.0;  ///< Real seconds.
   int m_showing = 0;
   double m_videoEndsAt = 0.0;  ///< Real seconds.
   Text* m_countdown = nullptr;

@@ -1,11 +1,14 @@
-// Baking a font with stb_truetype.
+// Rasterising a font with stb_truetype, a character at a time, at the size it is drawn.
 #include "engine/render/FontAtlas.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb_truetype.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
+#include <unordered_map>
 
 namespace engine {
 
@@ -31,7 +34,148 @@ std::uint32_t nextCodePoint(std::string_view text, std::size_t& i) {
   return cp;
 }
 
+/// Code points the font draws: printable Latin-1; anything else shows as '?'.
+std::uint32_t drawable(std::uint32_t cp) { return cp >= 32 && cp <= 0xFF && !(cp >= 0x7F && cp < 0xA0) ? cp : '?'; }
+
+/// `alpha` (w x h) grown by `r` pixels on every side into a (w + 2r) x (h + 2r) picture: each
+/// pixel takes the strongest ink within `r` of it, fading over the pixel beyond, so the border
+/// keeps a smooth edge.
+std::vector<unsigned char> grow(const std::vector<unsigned char>& alpha, int w, int h, int r) {
+  const int ow = w + 2 * r;
+  const int oh = h + 2 * r;
+  std::vector<unsigned char> out(static_cast<std::size_t>(ow) * static_cast<std::size_t>(oh), 0);
+  struct Tap {
+    int dx, dy;
+    float k;
+  };
+  std::vector<Tap> taps;
+  for (int dy = -r - 1; dy <= r + 1; ++dy) {
+    for (int dx = -r - 1; dx <= r + 1; ++dx) {
+      const float d = std::sqrt(static_cast<float>(dx * dx + dy * dy));
+      const float k = std::clamp(static_cast<float>(r) + 1.0f - d, 0.0f, 1.0f);
+      if (k > 0.0f) {
+        taps.push_back({dx, dy, k});
+      }
+    }
+  }
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const unsigned char a = alpha[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)];
+      if (a == 0) {
+        continue;
+      }
+      for (const Tap& t : taps) {
+        const int ox = x + r + t.dx;
+        const int oy = y + r + t.dy;
+        if (ox < 0 || oy < 0 || ox >= ow || oy >= oh) {
+          continue;
+        }
+        auto& o = out[static_cast<std::size_t>(oy) * static_cast<std::size_t>(ow) + static_cast<std::size_t>(ox)];
+        o = std::max(o, static_cast<unsigned char>(std::lround(static_cast<float>(a) * t.k)));
+      }
+    }
+  }
+  return out;
+}
+
 }  // namespace
+
+struct FontAtlas::Font {
+  std::vector<unsigned char> data;
+  stbtt_fontinfo info{};
+  float capUnits = 0.0f;  ///< Height of 'H' in font units, over the pixel-height scale of 1.
+};
+
+/// One pixel size and outline width: the characters drawn so far, packed in rows of an atlas.
+struct FontAtlas::Face {
+  struct Box {
+    int x = 0, y = 0, w = 0, h = 0;  ///< In the atlas, pixels.
+    int xoff = 0, yoff = 0;          ///< From the pen at the baseline to the box's top left.
+    float advance = 0.0f;
+  };
+  int pixels = 0;
+  int outline = 0;
+  float scale = 1.0f;
+  int width = 256;
+  int height = 64;
+  std::vector<unsigned char> alpha;
+  std::unordered_map<std::uint32_t, Box> boxes;
+  int penX = 1, penY = 1, rowH = 0;  ///< Packing: where the next box goes, and the row's height.
+  TexturePtr texture;                ///< The atlas as last handed out; remade after new characters.
+  bool dirty = true;
+
+  void place(Box& b) {
+    if (penX + b.w + 1 > width) {
+      penX = 1;
+      penY += rowH + 1;
+      rowH = 0;
+    }
+    while (penY + b.h + 1 > height) {
+      height *= 2;
+      alpha.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    }
+    b.x = penX;
+    b.y = penY;
+    penX += b.w + 1;
+    rowH = std::max(rowH, b.h);
+  }
+
+  const Box& bake(const Font& font, std::uint32_t cp) {
+    if (auto it = boxes.find(cp); it != boxes.end()) {
+      return it->second;
+    }
+    Box b;
+    int advance = 0;
+    int bearing = 0;
+    stbtt_GetCodepointHMetrics(&font.info, static_cast<int>(cp), &advance, &bearing);
+    b.advance = static_cast<float>(advance) * scale;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetCodepointBitmapBox(&font.info, static_cast<int>(cp), scale, scale, &x0, &y0, &x1, &y1);
+    const int gw = x1 - x0;
+    const int gh = y1 - y0;
+    if (gw > 0 && gh > 0) {
+      std::vector<unsigned char> ink(static_cast<std::size_t>(gw) * static_cast<std::size_t>(gh), 0);
+      stbtt_MakeCodepointBitmap(&font.info, ink.data(), gw, gh, gw, scale, scale, static_cast<int>(cp));
+      if (outline > 0) {
+        ink = grow(ink, gw, gh, outline);
+      }
+      b.w = gw + 2 * outline;
+      b.h = gh + 2 * outline;
+      b.xoff = x0 - outline;
+      b.yoff = y0 - outline;
+      place(b);
+      for (int y = 0; y < b.h; ++y) {
+        std::copy_n(ink.begin() + static_cast<std::ptrdiff_t>(y) * b.w, b.w,
+                    alpha.begin() + static_cast<std::ptrdiff_t>(b.y + y) * width + b.x);
+      }
+      dirty = true;
+    }
+    return boxes.emplace(cp, b).first->second;
+  }
+
+  const TexturePtr& atlas() {
+    if (dirty || !texture) {
+      Texture t;
+      t.name = "font " + std::to_string(pixels) + "px" + (outline > 0 ? " outline " + std::to_string(outline) : "");
+      t.mipmaps = false;  // drawn at exactly its own size
+      t.width = width;
+      t.height = height;
+      t.rgba.resize(alpha.size() * 4u);
+      for (std::size_t i = 0; i < alpha.size(); ++i) {
+        t.rgba[i * 4] = 255;
+        t.rgba[i * 4 + 1] = 255;
+        t.rgba[i * 4 + 2] = 255;
+        t.rgba[i * 4 + 3] = alpha[i];
+      }
+      texture = std::make_shared<const Texture>(std::move(t));
+      dirty = false;
+    }
+    return texture;
+  }
+};
+
+FontAtlas::FontAtlas() = default;
+FontAtlas::~FontAtlas() = default;
 
 std::string FontAtlas::defaultFontFile() {
 #ifdef TUMBLE_FONT_DIR
@@ -47,66 +191,77 @@ std::unique_ptr<FontAtlas> FontAtlas::load(const std::string& fontFile, std::str
     error = "cannot read the font " + fontFile;
     return nullptr;
   }
-  const std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  constexpr int kWidth = 1024;
-  constexpr int kHeight = 512;
-  std::vector<unsigned char> alpha(static_cast<std::size_t>(kWidth) * kHeight);
-  std::array<stbtt_bakedchar, kCount> baked{};
-  const int rows = stbtt_BakeFontBitmap(data.data(), 0, kBakeSize, alpha.data(), kWidth, kHeight, kFirst, kCount,
-                                        baked.data());
-  if (rows <= 0) {  // negative: not every character fitted
+  auto font = std::make_unique<Font>();
+  font->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (font->data.empty() || stbtt_InitFont(&font->info, font->data.data(), stbtt_GetFontOffsetForIndex(font->data.data(), 0)) == 0) {
     error = "the font " + fontFile + " cannot be read";
     return nullptr;
   }
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  stbtt_GetCodepointBox(&font->info, 'H', &x0, &y0, &x1, &y1);
+  font->capUnits = static_cast<float>(y1) * stbtt_ScaleForPixelHeight(&font->info, 1.0f);
   auto atlas = std::unique_ptr<FontAtlas>(new FontAtlas());
-  Texture t;
-  t.name = "font atlas";
-  t.mipmaps = false;  // labels are drawn near the baked size
-  t.width = kWidth;
-  // Only the rows the characters took: the texture lives twice (here and in the renderer), and the
-  // bake fills about half of the space it is given.
-  t.height = rows;
-  const std::size_t used = static_cast<std::size_t>(kWidth) * static_cast<std::size_t>(rows);
-  t.rgba.resize(used * 4u);
-  for (std::size_t i = 0; i < used; ++i) {
-    t.rgba[i * 4] = 255;
-    t.rgba[i * 4 + 1] = 255;
-    t.rgba[i * 4 + 2] = 255;
-    t.rgba[i * 4 + 3] = alpha[i];
-  }
-  atlas->m_texture = std::make_shared<const Texture>(std::move(t));
-  for (int i = 0; i < kCount; ++i) {
-    const stbtt_bakedchar& b = baked[static_cast<std::size_t>(i)];
-    atlas->m_chars[static_cast<std::size_t>(i)] = {static_cast<float>(b.x0), static_cast<float>(b.y0),
-                                                   static_cast<float>(b.x1), static_cast<float>(b.y1),
-                                                   b.xoff, b.yoff, b.xadvance};
-  }
-  const Baked& h = atlas->m_chars['H' - kFirst];
-  atlas->m_capHeight = -h.yoff;
+  atlas->m_font = std::move(font);
   return atlas;
 }
 
-std::vector<FontAtlas::Glyph> FontAtlas::layout(std::string_view text, float size, float& width) const {
-  std::vector<Glyph> out;
-  const float k = size / kBakeSize;
-  const auto texW = static_cast<float>(m_texture->width);
-  const auto texH = static_cast<float>(m_texture->height);
-  float pen = 0.0f;
-  for (std::size_t i = 0; i < text.size();) {
-    std::uint32_t cp = nextCodePoint(text, i);
-    if (cp < static_cast<std::uint32_t>(kFirst) || cp >= static_cast<std::uint32_t>(kFirst + kCount)) {
-      cp = '?';
+float FontAtlas::capHeight(float size) const { return m_font->capUnits * size; }
+
+FontAtlas::Face& FontAtlas::face(int pixels, int outline) const {
+  auto& f = m_faces[{pixels, outline}];
+  if (!f) {
+    f = std::make_unique<Face>();
+    f->pixels = pixels;
+    f->outline = outline;
+    f->scale = stbtt_ScaleForPixelHeight(&m_font->info, static_cast<float>(pixels));
+    // About eight large characters a row; the atlas grows downwards as it fills.
+    int w = 256;
+    while (w < (pixels + 2 * outline) * 8 && w < 4096) {
+      w *= 2;
     }
-    const Baked& b = m_chars[cp - static_cast<std::uint32_t>(kFirst)];
-    if (b.x1 > b.x0) {
-      Glyph g;
-      g.min = {pen + b.xoff * k, b.yoff * k};
-      g.max = {g.min.x + (b.x1 - b.x0) * k, g.min.y + (b.y1 - b.y0) * k};
-      g.uvMin = {b.x0 / texW, b.y0 / texH};
-      g.uvMax = {b.x1 / texW, b.y1 / texH};
-      out.push_back(g);
+    f->width = w;
+    f->height = 64;
+    f->alpha.assign(static_cast<std::size_t>(f->width) * static_cast<std::size_t>(f->height), 0);
+  }
+  return *f;
+}
+
+std::vector<FontAtlas::Glyph> FontAtlas::layout(std::string_view text, float size, float& width, float outline) const {
+  std::vector<Glyph> out;
+  const int pixels = std::max(4, static_cast<int>(std::lround(size)));
+  const int border = std::max(0, static_cast<int>(std::lround(outline)));
+  Face& f = face(pixels, border);
+  // The quads are in the size asked for; the bake is at the nearest whole pixel size.
+  const float k = size / static_cast<float>(pixels);
+  struct Placed {
+    Vec2 min, max;
+    Face::Box box;
+  };
+  std::vector<Placed> placed;
+  float pen = 0.0f;
+  std::uint32_t previous = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::uint32_t cp = drawable(nextCodePoint(text, i));
+    if (previous != 0) {
+      pen += static_cast<float>(stbtt_GetCodepointKernAdvance(&m_font->info, static_cast<int>(previous),
+                                                              static_cast<int>(cp))) * f.scale * k;
+    }
+    const Face::Box b = f.bake(*m_font, cp);
+    if (b.w > 0) {
+      const float x = std::round(pen + static_cast<float>(b.xoff) * k);
+      const float y = std::round(static_cast<float>(b.yoff) * k);
+      placed.push_back({{x, y}, {x + static_cast<float>(b.w) * k, y + static_cast<float>(b.h) * k}, b});
     }
     pen += b.advance * k;
+    previous = cp;
+  }
+  // After every character is baked, so all quads name the same (final) atlas.
+  const TexturePtr& atlas = f.atlas();
+  const auto tw = static_cast<float>(f.width);
+  const auto th = static_cast<float>(f.height);
+  for (const Placed& p : placed) {
+    out.push_back({p.min, p.max, {static_cast<float>(p.box.x) / tw, static_cast<float>(p.box.y) / th},
+                   {static_cast<float>(p.box.x + p.box.w) / tw, static_cast<float>(p.box.y + p.box.h) / th}, atlas});
   }
   width = pen;
   return out;

@@ -1,52 +1,58 @@
-// Text as textured quads: one TrueType font baked once into a texture of its printable Latin
-// characters, and laid out on a line at any pixel size.
+// Text as textured quads: one TrueType font, its characters rasterised at the exact pixel size
+// they are drawn at (so a label is as sharp in a large window as in a small one), each size and
+// outline width in an atlas of its own that grows as new characters are first drawn.
 #pragma once
 
 #include "engine/core/Math.h"
 #include "engine/render/Texture.h"
 
-#include <array>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine {
 
 class FontAtlas {
  public:
-  /// One character's quad, pixels relative to the pen at the baseline, and its texture corners
-  /// (v = 0 at the top of the atlas).
+  /// One character's quad, pixels relative to the pen at the baseline, its atlas and its texture
+  /// corners in it (v = 0 at the top of the atlas).
   struct Glyph {
     Vec2 min{0.0f};
     Vec2 max{0.0f};
     Vec2 uvMin{0.0f};
     Vec2 uvMax{0.0f};
+    TexturePtr texture;
   };
 
-  /// Bakes `fontFile`; nullptr with `error` when it cannot be read or parsed.
+  ~FontAtlas();
+
+  /// Reads `fontFile`; nullptr with `error` when it cannot be read or parsed.
   static std::unique_ptr<FontAtlas> load(const std::string& fontFile, std::string& error);
   /// The engine's interface font (DejaVu Sans Bold).
   static std::string defaultFontFile();
 
-  const TexturePtr& texture() const { return m_texture; }
   /// Quads for `text` at `size` pixels (the distance from the top of capitals to the lowest
-  /// descender), the pen starting at (0, 0) on the baseline; `width` gets the advance.
-  std::vector<Glyph> layout(std::string_view text, float size, float& width) const;
+  /// descender), the pen starting at (0, 0) on the baseline; `width` gets the advance. With an
+  /// `outline` (pixels), each quad shows the character grown by that much on every side, for
+  /// drawing a border under the character itself. Glyphs sit on whole pixels.
+  std::vector<Glyph> layout(std::string_view text, float size, float& width, float outline = 0.0f) const;
   /// Height of capitals above the baseline at `size`, pixels.
-  float capHeight(float size) const { return m_capHeight * size / kBakeSize; }
+  float capHeight(float size) const;
+  /// Atlases made so far (one per pixel size and outline width drawn), for tests and figures.
+  std::size_t faceCount() const { return m_faces.size(); }
 
  private:
-  static constexpr float kBakeSize = 48.0f;
-  static constexpr int kFirst = 32;
-  static constexpr int kCount = 224;  // ' ' .. U+00FF
-  struct Baked {
-    float x0, y0, x1, y1;   // texels in the atlas
-    float xoff, yoff, advance;
-  };
-  TexturePtr m_texture;
-  std::array<Baked, kCount> m_chars{};
-  float m_capHeight = 0.0f;
+  struct Face;
+  struct Font;
+  FontAtlas();
+  Face& face(int pixels, int outline) const;
+
+  std::unique_ptr<Font> m_font;
+  // Filled on first use while frames are built; the interface is drawn from one thread.
+  mutable std::map<std::pair<int, int>, std::unique_ptr<Face>> m_faces;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/render/DrawnPicture.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {
@@ -13,6 +14,10 @@ class Image : public ComponentOf<Image> {
   Color color = Color::white();
   /// nullptr shows a plain rectangle.
   SpritePtr sprite;
+  /// A picture drawn at the element's pixel size, shown instead of the sprite when set; which of
+  /// its variants shows is `drawnVariant` (a control's look sets it).
+  DrawnPicturePtr drawn;
+  int drawnVariant = 0;
   /// How a fill below 1 cuts the image: from the left, from the bottom, or clockwise from the top
   /// around the centre (rings and dials).
   enum class FillMethod { Horizontal, Vertical, Radial360 };

@@ -1,6 +1,7 @@
 // Interface images (with their fills) and text labels as overlay quads.
 #include "engine/render/OverlayBuilder.h"
 
+#include "engine/render/CanvasGroup.h"
 #include "engine/render/FontAtlas.h"
 #include "engine/render/Image.h"
 #include "engine/core/Scene.h"
@@ -36,14 +37,29 @@ void spriteUv(const Image& image, Vec2& uvMin, Vec2& uvMax) {
 }  // namespace
 
 void OverlayBuilder::addImage(const Image& image, const Vec2& min, const Vec2& max, std::vector<OverlayQuad>& out) {
-  const float fill = std::clamp(image.fillAmount, 0.0f, 1.0f);
-  if (fill <= 0.0f || image.color.a <= 0.0f) {
+  if (image.fillAmount <= 0.0f || image.color.a <= 0.0f) {
     return;
   }
   TexturePtr tex = image.sprite ? image.sprite->texture : nullptr;
   Vec2 uvMin;
   Vec2 uvMax;
   spriteUv(image, uvMin, uvMax);
+  if (image.drawn) {
+    // Drawn at the element's own pixel size, and placed on whole pixels, so a texel is a pixel.
+    const Vec2 size = glm::round(max - min);
+    tex = image.drawn->at(static_cast<int>(size.x), static_cast<int>(size.y), image.drawnVariant);
+    uvMin = {0.0f, 0.0f};
+    uvMax = {1.0f, 1.0f};
+    const Vec2 at = glm::round(min);
+    addImage(image, at, at + size, tex, uvMin, uvMax, out);
+    return;
+  }
+  addImage(image, min, max, tex, uvMin, uvMax, out);
+}
+
+void OverlayBuilder::addImage(const Image& image, const Vec2& min, const Vec2& max, const TexturePtr& tex,
+                              const Vec2& uvMin, const Vec2& uvMax, std::vector<OverlayQuad>& out) {
+  const float fill = std::clamp(image.fillAmount, 0.0f, 1.0f);
   switch (image.fillMethod) {
     case Image::FillMethod::Horizontal: {
       const float x = min.x + (max.x - min.x) * fill;
@@ -110,33 +126,57 @@ void OverlayBuilder::addText(const Text& text, const Vec2& min, const Vec2& max,
   }
   lines.push_back(rest);
   const float lineStep = size * 1.2f;
+  const float border = text.outlineWidth > 0.0f ? std::max(1.0f, std::round(text.outlineWidth * size)) : 0.0f;
+  const bool shadow = text.shadowColor.a > 0.0f;
+  const Vec2 shadowShift = glm::round(text.shadowOffset * size);
   float baseline = (min.y + max.y) * 0.5f + font.capHeight(size) * 0.5f -
                    lineStep * static_cast<float>(lines.size() - 1) * 0.5f;
-  for (const std::string_view line : lines) {
-    float width = 0.0f;
-    const auto glyphs = font.layout(line, size, width);
-    float x = min.x;
-    if (text.alignment == Text::Alignment::Center) {
-      x = (min.x + max.x - width) * 0.5f;
-    } else if (text.alignment == Text::Alignment::Right) {
-      x = max.x - width;
+  // Shadows under borders under characters: each layer of the whole block before the next, so a
+  // line's shadow never covers the line above.
+  auto layer = [&](float grow, const Vec2& shift, const Color& color) {
+    float y = baseline;
+    for (const std::string_view line : lines) {
+      float width = 0.0f;
+      const auto glyphs = font.layout(line, size, width, grow);
+      float x = min.x;
+      if (text.alignment == Text::Alignment::Center) {
+        x = (min.x + max.x - width) * 0.5f;
+      } else if (text.alignment == Text::Alignment::Right) {
+        x = max.x - width;
+      }
+      // On whole pixels, so the characters stay as sharp as they were rasterised.
+      const Vec2 pen = glm::round(Vec2{x, y}) + shift;
+      for (const FontAtlas::Glyph& g : glyphs) {
+        out.push_back(OverlayQuad::rect(pen + g.min, pen + g.max, g.uvMin, g.uvMax, color, g.texture));
+      }
+      y += lineStep;
     }
-    for (const FontAtlas::Glyph& g : glyphs) {
-      out.push_back(OverlayQuad::rect({x + g.min.x, baseline + g.min.y}, {x + g.max.x, baseline + g.max.y}, g.uvMin,
-                                      g.uvMax, text.color, font.texture()));
-    }
-    baseline += lineStep;
+  };
+  if (shadow) {
+    layer(border, shadowShift, text.shadowColor);
   }
+  if (border > 0.0f) {
+    layer(border, {0.0f, 0.0f}, text.outlineColor);
+  }
+  layer(0.0f, {0.0f, 0.0f}, text.color);
 }
 
-void OverlayBuilder::visit(const SceneObject& o, const Vec2& screen, const FontAtlas* font,
-                           std::vector<OverlayQuad>& out) {
+void OverlayBuilder::visit(const SceneObject& o, const Vec2& screen, const Rect& stage, float alpha,
+                           const FontAtlas* font, std::vector<OverlayQuad>& out) {
   if (!o.activeInHierarchy()) {
     return;
   }
+  if (const auto* group = o.getComponent<CanvasGroup>(); group != nullptr && group->enabled()) {
+    alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
+    if (alpha <= 0.0f) {
+      return;
+    }
+  }
+  const std::size_t first = out.size();
   if (const auto* element = o.getComponent<UIElement>(); element != nullptr && element->enabled()) {
-    const Vec2 min{element->rect.x * screen.x, element->rect.y * screen.y};
-    const Vec2 max{(element->rect.x + element->rect.w) * screen.x, (element->rect.y + element->rect.h) * screen.y};
+    const Rect r = element->fullWindow ? Rect{} : UiStage::place(element->rect, stage);
+    const Vec2 min{r.x * screen.x, r.y * screen.y};
+    const Vec2 max{(r.x + r.w) * screen.x, (r.y + r.h) * screen.y};
     for (const Image* image : o.getComponents<Image>()) {
       if (image->enabled()) {
         addImage(*image, min, max, out);
@@ -145,20 +185,27 @@ void OverlayBuilder::visit(const SceneObject& o, const Vec2& screen, const FontA
     if (font != nullptr) {
       for (const Text* text : o.getComponents<Text>()) {
         if (text->enabled()) {
-          addText(*text, min, max, screen.y, *font, out);
+          // Text sizes follow the column's height, so labels keep fitting their controls.
+          addText(*text, min, max, stage.h * screen.y, *font, out);
         }
       }
     }
   }
+  if (alpha < 1.0f) {
+    for (std::size_t i = first; i < out.size(); ++i) {
+      out[i].color.a *= alpha;
+    }
+  }
   for (std::size_t i = 0; i < o.childCount(); ++i) {
-    visit(*o.child(i), screen, font, out);
+    visit(*o.child(i), screen, stage, alpha, font, out);
   }
 }
 
 void OverlayBuilder::build(Scene& scene, int width, int height, const FontAtlas* font, std::vector<OverlayQuad>& out) {
   const Vec2 screen{static_cast<float>(width), static_cast<float>(height)};
+  const Rect stage = UiStage::of(screen.x, screen.y);
   for (std::size_t i = 0; i < scene.rootCount(); ++i) {
-    visit(*scene.root(i), screen, font, out);
+    visit(*scene.root(i), screen, stage, 1.0f, font, out);
   }
 }
 

@@ -3,6 +3,8 @@
 #pragma once
 
 #include "engine/render/DrawList.h"
+#include "engine/render/Texture.h"
+#include "engine/render/UIElement.h"
 
 #include <vector>
 
@@ -29,7 +31,12 @@ class OverlayBuilder {
                       std::vector<OverlayQuad>& out);
 
  private:
-  static void visit(const SceneObject& o, const Vec2& screen, const FontAtlas* font, std::vector<OverlayQuad>& out);
+  /// The image's quads for a texture already chosen, with its corners' texture coordinates.
+  static void addImage(const Image& image, const Vec2& min, const Vec2& max, const TexturePtr& texture,
+                       const Vec2& uvMin, const Vec2& uvMax, std::vector<OverlayQuad>& out);
+  /// `alpha`: the enclosing canvas groups' fade, multiplied into every quad.
+  static void visit(const SceneObject& o, const Vec2& screen, const Rect& stage, float alpha, const FontAtlas* font,
+                    std::vector<OverlayQuad>& out);
 };
 
 }  // namespace engine

@@ -14,12 +14,40 @@ struct Rect {
   bool contains(const Vec2& p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
 };
 
+/// Where the interface is laid out in a window: a portrait column of the reference shape (9:16),
+/// as tall as the window and centred in a wider one, as wide as the window and centred in a
+/// narrower one, so controls keep their shape in landscape and narrow windows alike. Rectangles
+/// of elements are shares of this column, unless the element covers the whole window.
+struct UiStage {
+  static constexpr float kAspect = 9.0f / 16.0f;  ///< Width over height.
+  /// The column in normalised window units for a width x height window.
+  static Rect of(float width, float height) {
+    if (width <= 0.0f || height <= 0.0f) {
+      return {};
+    }
+    const float aspect = width / height;
+    if (aspect > kAspect) {
+      const float w = kAspect / aspect;
+      return {(1.0f - w) * 0.5f, 0.0f, w, 1.0f};
+    }
+    const float h = aspect / kAspect;
+    return {0.0f, (1.0f - h) * 0.5f, 1.0f, h};
+  }
+  /// `r`, a share of `stage`, in window units.
+  static Rect place(const Rect& r, const Rect& stage) {
+    return {stage.x + r.x * stage.w, stage.y + r.y * stage.h, r.w * stage.w, r.h * stage.h};
+  }
+};
+
 /// Elements are hit in reverse hierarchy order (the last drawn is on top). An element whose
 /// raycastTarget is false lets presses through to what lies below it.
 class UIElement : public ComponentOf<UIElement> {
  public:
   Rect rect;
   bool raycastTarget = true;
+  /// Covers the whole window rather than a share of the interface's column (dims behind
+  /// dialogs, the play field); its rect is then ignored.
+  bool fullWindow = false;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/UiEvents.h"
 
 #include <functional>
@@ -10,10 +11,8 @@
 
 namespace engine {
 
-class Button : public ComponentOf<Button>, public PointerClickHandler {
+class Button : public ComponentOf<Button>, public Selectable, public PointerClickHandler {
  public:
-  bool interactable = true;
-
   void addListener(std::function<void()> fn) { m_listeners.push_back(std::move(fn)); }
   void removeAllListeners() { m_listeners.clear(); }
   /// Calls the listeners when the button is shown (active and enabled) and interactable.

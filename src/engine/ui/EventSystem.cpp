@@ -5,21 +5,22 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/render/UIElement.h"
+#include "engine/ui/Selectable.h"
 
 namespace engine {
 namespace {
 
 /// Depth first, in drawing order: the last element found under the point is the topmost.
-void hitRecursive(const SceneObject& o, const Vec2& p, SceneObject*& best) {
+void hitRecursive(const SceneObject& o, const Vec2& p, const Rect& stage, SceneObject*& best) {
   if (!o.activeInHierarchy()) {
     return;
   }
   if (const auto* e = o.getComponent<UIElement>(); e != nullptr && e->enabled() && e->raycastTarget &&
-                                                     e->rect.contains(p)) {
+                                                     (e->fullWindow || UiStage::place(e->rect, stage).contains(p))) {
     best = const_cast<SceneObject*>(&o);  // NOLINT: the scene is mutable; the walk is not
   }
   for (std::size_t i = 0; i < o.childCount(); ++i) {
-    hitRecursive(*o.child(i), p, best);
+    hitRecursive(*o.child(i), p, stage, best);
   }
 }
 
@@ -57,12 +58,25 @@ void execute(SceneObject* o, Fn&& fn) {
   }
 }
 
+/// Sets one look flag on every control component of `o` (a button and a switch may share one).
+void setLook(SceneObject* o, void (Selectable::*set)(bool), bool on) {
+  if (o == nullptr) {
+    return;
+  }
+  for (const auto& c : o->components()) {
+    if (auto* s = dynamic_cast<Selectable*>(c.get())) {
+      (s->*set)(on);
+    }
+  }
+}
+
 }  // namespace
 
 SceneObject* EventSystem::hit(Scene& scene, const Vec2& p) const {
   SceneObject* best = nullptr;
+  const Rect stage = UiStage::of(m_screen.x, m_screen.y);
   for (std::size_t i = 0; i < scene.rootCount(); ++i) {
-    hitRecursive(*scene.root(i), p, best);
+    hitRecursive(*scene.root(i), p, stage, best);
   }
   return best;
 }
@@ -75,6 +89,7 @@ EventSystem& EventSystem::of(Engine& engine) {
 }
 
 void EventSystem::input(Engine& engine, const std::vector<InputEvent>& pointerEvents) {
+  setScreenSize(engine.graphics().screenWidth(), engine.graphics().screenHeight());
   process(engine.scene(), pointerEvents);
 }
 
@@ -87,7 +102,24 @@ void EventSystem::process(Scene& scene, const std::vector<InputEvent>& pointerEv
       case InputEvent::Type::KeyDown:
       case InputEvent::Type::KeyUp: break;
     }
+    if (e.type != InputEvent::Type::KeyDown && e.type != InputEvent::Type::KeyUp) {
+      m_pointer = e.position;
+      m_pointerKnown = true;
+    }
   }
+  // Every frame, not only when the pointer moves: a screen that opens or closes under a still
+  // pointer changes what lies under it.
+  updateHover(scene);
+}
+
+void EventSystem::updateHover(Scene& scene) {
+  SceneObject* now = m_pointerKnown ? handlerObject<Selectable>(hit(scene, m_pointer)) : nullptr;
+  if (now == m_hovered.get()) {
+    return;
+  }
+  setLook(m_hovered.get(), &Selectable::setHovered, false);
+  m_hovered = Handle<SceneObject>(now);
+  setLook(now, &Selectable::setHovered, true);
 }
 
 void EventSystem::pointerDown(Scene& scene, const Vec2& p) {
@@ -102,6 +134,9 @@ void EventSystem::pointerDown(Scene& scene, const Vec2& p) {
   }
   SceneObject* target = handlerObject<PointerDownHandler>(over);
   m_pressed = Handle<SceneObject>(target);
+  SceneObject* look = handlerObject<Selectable>(over);
+  m_pressedLook = Handle<SceneObject>(look);
+  setLook(look, &Selectable::setPressed, true);
   PointerEventData data{p, p, target, 0};
   execute<PointerDownHandler>(target, [&](PointerDownHandler& h) { h.onPointerDown(data); });
 }
@@ -124,6 +159,8 @@ void EventSystem::pointerUp(Scene& scene, const Vec2& p) {
     return;
   }
   m_held = false;
+  setLook(m_pressedLook.get(), &Selectable::setPressed, false);
+  m_pressedLook.reset();
   PointerEventData data{p, m_pressPos, m_pressed.get(), 0};
   execute<PointerUpHandler>(m_pressed.get(), [&](PointerUpHandler& h) { h.onPointerUp(data); });
   // A click needs the release over the element that took the press, and no drag in between.

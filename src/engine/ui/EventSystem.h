@@ -1,5 +1,6 @@
 // Turns the frame's pointer events into interface element events: pointer-down, pointer-up,
-// click, begin-drag, and select/deselect of the current selection.
+// click, begin-drag, and select/deselect of the current selection. It also keeps the controls'
+// hovered and pressed looks (Selectable) true to where the pointer is and what it holds.
 #pragma once
 
 #include "engine/core/EngineSystem.h"
@@ -34,6 +35,9 @@ class EventSystem : public EngineSystem {
   /// Sends a click to `control` as a completed press would; false when it is hidden or inactive.
   bool click(SceneObject& control);
 
+  /// The window's size in pixels, which places the interface's column (UiStage) for hits.
+  void setScreenSize(int width, int height) { m_screen = {static_cast<float>(width), static_cast<float>(height)}; }
+
   SceneObject* selected() const { return m_selected.get(); }
   /// Makes `o` the selection: deselect to the old one, select to the new one.
   void setSelected(SceneObject* o);
@@ -42,7 +46,15 @@ class EventSystem : public EngineSystem {
   void pointerDown(Scene& scene, const Vec2& p);
   void pointerUp(Scene& scene, const Vec2& p);
   void pointerMove(const Vec2& p);
+  /// The control under the last known pointer position looks hovered; the one before no longer.
+  void updateHover(Scene& scene);
 
+  Handle<SceneObject> m_hovered;      ///< Control that looks hovered.
+  Handle<SceneObject> m_pressedLook;  ///< Control that looks pressed while the pointer is held.
+  Vec2 m_pointer{0.5f, 0.5f};
+  bool m_pointerKnown = false;        ///< No hover before the pointer has been seen.
+
+  Vec2 m_screen{540.0f, 960.0f};
   Handle<SceneObject> m_pressed;      ///< Element that took the current pointer-down.
   Handle<SceneObject> m_hitAtPress;
   Handle<SceneObject> m_selected;

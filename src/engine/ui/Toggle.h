@@ -3,6 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/UiEvents.h"
 
 #include <functional>
@@ -12,9 +13,8 @@ namespace engine {
 
 class ToggleGroup;
 
-class Toggle : public ComponentOf<Toggle>, public PointerClickHandler {
+class Toggle : public ComponentOf<Toggle>, public Selectable, public PointerClickHandler {
  public:
-  bool interactable = true;
   /// The group this switch belongs to, or nullptr: switching it on switches the group's others
   /// off, and unless the group allows it a click does not switch it off.
   ToggleGroup* group = nullptr;

@@ -2,6 +2,8 @@
 #include "engine/ui/UiKit.h"
 
 #include "engine/ui/Button.h"
+#include "engine/ui/ControlFace.h"
+#include "engine/ui/ControlLook.h"
 #include "engine/render/Image.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -14,6 +16,7 @@ SceneObject& UiKit::element(Scene& scene, SceneObject* parent, const char* name,
   auto& e = o.addComponent<UIElement>();
   e.rect = r;
   e.raycastTarget = takesPresses;
+  e.fullWindow = r.x == 0.0f && r.y == 0.0f && r.w == 1.0f && r.h == 1.0f;
   return o;
 }
 
@@ -34,9 +37,10 @@ Text& UiKit::text(Scene& scene, SceneObject& parent, const char* name, Rect r, s
 Button& UiKit::button(Scene& scene, SceneObject& parent, const char* name, Rect r, std::string label, Color c,
                       Color labelColor) {
   SceneObject& o = element(scene, &parent, name, r, true);
-  o.addComponent<Image>().color = c;
+  o.addComponent<Image>().drawn = ControlFace::picture(c);
   auto& b = o.addComponent<Button>();
-  text(scene, o, "Label", r, std::move(label), r.h * 0.45f, labelColor);
+  o.addComponent<ControlLook>();
+  text(scene, o, "Label", {r.x, r.y, r.w, r.h * 0.92f}, std::move(label), r.h * 0.4f, labelColor);
   return b;
 }
 

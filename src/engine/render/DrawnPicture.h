@@ -1,0 +1,40 @@
+// A picture drawn by code at the size it is shown, so it is sharp at any window size: an interface
+// image with one asks it for a texture of the element's pixel size. A picture may have variants
+// (a control's idle, hovered, pressed, focused and disabled looks, a switch on and off), each drawn
+// the first time it shows at a size and kept while the size holds.
+#pragma once
+
+#include "engine/render/Texture.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class DrawnPicture {
+ public:
+  /// Draws variant `variant` of the picture `width` x `height` pixels.
+  using Draw = std::function<Texture(int width, int height, int variant)>;
+
+  explicit DrawnPicture(Draw draw) : m_draw(std::move(draw)) {}
+
+  /// The picture at `width` x `height` pixels (at least 1 x 1). A new size lets go of the
+  /// textures of the old one: the window changed, and they will not be shown again.
+  const TexturePtr& at(int width, int height, int variant) const;
+
+ private:
+  struct Entry {
+    int variant = 0;
+    TexturePtr texture;
+  };
+  Draw m_draw;
+  // Drawn on first use from the render thread's frame building; the interface is single-threaded.
+  mutable int m_width = 0;
+  mutable int m_height = 0;
+  mutable std::vector<Entry> m_drawn;
+};
+
+using DrawnPicturePtr = std::shared_ptr<const DrawnPicture>;
+
+}  // namespace engine
