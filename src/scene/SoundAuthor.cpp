@@ -45,6 +45,7 @@ void SoundAuthor::build(engine::Engine& engine, SceneRefs& refs) {
       return SoundSynth::atLoudness(make(), loudness);
     }));
     source.setPitch(sound.pitch);
+    source.setMaxVoices(sound.voices);
     source.setLoop(sound.loop);
   }
   refs.audio = &audio.addComponent<AudioController>();

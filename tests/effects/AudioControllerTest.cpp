@@ -1,11 +1,14 @@
 // The sound player over the authored sounds on the headless backend: copies for overlapping and
 // pitched sounds and their lifetimes, delays, mute, unknown names and the trace.
 #include "effects/AudioController.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "scene/SoundAuthor.h"
+#include "support/CountingAudioBackend.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -119,6 +122,50 @@ TEST_F(SoundPlayer, UnknownNamesFailAndEveryCallIsTraced) {
   EXPECT_EQ(lines[1].dump(), R"({"op":"stop","name":"trumpet","pitch":1.0,"delay":0.0,"ok":false})");
   EXPECT_EQ(lines[2].dump(), R"({"op":"play","name":"brick","pitch":1.25,"delay":0.0,"ok":true})");
   EXPECT_EQ(lines[3].dump(), R"({"op":"stop","name":"brick","pitch":1.0,"delay":0.0,"ok":true})");
+}
+
+/// The authored sounds over a backend that counts the voices they hold.
+class SoundVoices : public ::testing::Test {
+ protected:
+  SoundVoices() {
+    e.addSystem(std::make_unique<engine::AudioSystem>(e.time(), std::make_unique<CountingAudioBackend>(voices)));
+    SoundAuthor::build(e, refs);
+    AudioController::MuteSFX(false);
+    e.frame(kFrame);
+  }
+  static int capOf(std::string_view name) {
+    const auto sounds = SoundAuthor::sounds();
+    return std::find_if(sounds.begin(), sounds.end(), [name](const SoundAuthor::Sound& s) { return s.name == name; })
+        ->voices;
+  }
+
+  CountingAudioBackend::Counts voices;
+  engine::Engine e;
+  SceneRefs refs;
+};
+
+TEST_F(SoundVoices, BurstOfFiftySmashesHoldsAtMostTheCappedVoices) {
+  const int cap = capOf("brick");
+  // Fifty smashes in one frame, then fifty at one a frame: each a pitched copy living 2 s.
+  for (int i = 0; i < 50; ++i) {
+    EXPECT_TRUE(AudioController::PlayPitch("brick", 1.0f + 0.02f * static_cast<float>(i), 0.0f));
+  }
+  e.frame(kFrame);
+  EXPECT_LE(voices.most, cap + 1) << "the cap, and one voice fading out to make room";
+  for (int i = 0; i < 50; ++i) {
+    EXPECT_TRUE(AudioController::PlayPitch("brick", 1.5f, 0.0f));
+    e.frame(kFrame);
+  }
+  EXPECT_LE(voices.most, cap + 1);
+  const engine::SceneObject& audio = refs.audio->object();
+  EXPECT_TRUE(audio.child(audio.childCount() - 1)->getComponent<engine::AudioSource>()->isPlaying())
+      << "the newest smash always sounds";
+  // The copies live on for their 2 s, but give their voices back when their clips end.
+  for (int f = 0; f < 30; ++f) {
+    e.frame(kFrame);
+  }
+  EXPECT_GT(audio.childCount(), 50u);
+  EXPECT_EQ(voices.held, 0);
 }
 
 TEST(SoundPlayerGathering, RequestsBeforeTheFirstFrameFailAndGrandchildrenAreNotGathered) {

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/audio/OpenALAudioBackend.h"
 #include "support/AudioProbe.h"
+#include "support/CountingAudioBackend.h"
 
 #include <gtest/gtest.h>
 
@@ -145,6 +146,74 @@ TEST_F(HeadlessAudio, CopyTakesTheSettingsButNotThePlayingState) {
   EXPECT_TRUE(c->isPlaying()) << "each source has its own voice";
 }
 
+/// Sources over a backend that counts the voices they hold.
+class AudioVoices : public ::testing::Test {
+ protected:
+  AudioVoices() { e.addSystem(std::make_unique<engine::AudioSystem>(e.time(), std::make_unique<CountingAudioBackend>(voices))); }
+  engine::AudioSource& source(const engine::AudioClipPtr& clip) {
+    auto& s = e.scene().create("s").addComponent<engine::AudioSource>();
+    s.setClip(clip);
+    return s;
+  }
+  void seconds(double s) {
+    for (double t = 0.0; t < s - 1e-9; t += kFrame) {
+      e.frame(kFrame);
+    }
+  }
+
+  CountingAudioBackend::Counts voices;
+  engine::Engine e;
+};
+
+TEST_F(AudioVoices, ASourceHoldsAVoiceOnlyWhileItsClipSounds) {
+  engine::AudioSource& s = source(silentClip(0.1));
+  s.play();
+  EXPECT_EQ(voices.held, 1);
+  seconds(0.15);
+  EXPECT_FALSE(s.isPlaying());
+  EXPECT_EQ(voices.held, 0) << "the clip ended: its voice is back, though the source lives on";
+  s.playDelayed(0.5f);
+  EXPECT_EQ(voices.held, 0) << "a start waiting for its delay holds nothing yet";
+  EXPECT_TRUE(s.isPlaying());
+  seconds(0.55);
+  EXPECT_EQ(voices.held, 1);
+  seconds(0.1);
+  EXPECT_EQ(voices.held, 0);
+}
+
+TEST_F(AudioVoices, ACappedClipGivesTheOldestVoiceToTheNewestPlay) {
+  const engine::AudioClipPtr clip = silentClip(1.0);
+  std::vector<engine::AudioSource*> sources;
+  for (int i = 0; i < 6; ++i) {
+    sources.push_back(&source(clip));
+    sources.back()->setMaxVoices(3);
+    sources.back()->play();
+    e.frame(kFrame);
+  }
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(sources[static_cast<std::size_t>(i)]->isPlaying(), i >= 3) << "play " << i;
+  }
+  seconds(engine::AudioSystem::kStopFade + 2 * kFrame);
+  EXPECT_EQ(voices.held, 3) << "the three oldest faded out and were released";
+  EXPECT_EQ(voices.most, 3 + 1) << "the cap, and one voice fading out";
+  // Another clip has a cap of its own.
+  engine::AudioSource& other = source(silentClip(1.0));
+  other.play();
+  EXPECT_TRUE(sources[5]->isPlaying());
+  EXPECT_TRUE(other.isPlaying());
+}
+
+TEST_F(AudioVoices, AllClipsTogetherHoldAtMostTheTotal) {
+  std::vector<engine::AudioSource*> sources;
+  for (int i = 0; i < engine::AudioSystem::kMaxVoices + 8; ++i) {
+    sources.push_back(&source(silentClip(1.0)));  // each its own clip, so no cap of a clip applies
+    sources.back()->play();
+  }
+  EXPECT_EQ(voices.most, engine::AudioSystem::kMaxVoices);
+  EXPECT_FALSE(sources.front()->isPlaying()) << "the oldest gave way";
+  EXPECT_TRUE(sources.back()->isPlaying()) << "the newest always sounds";
+}
+
 TEST(AudioDevice, WindowedRunWithoutSoundDeviceGoesOnSilentlyWithOneLogLine) {
   engine::EngineConfig config;
   config.headless = false;
@@ -183,6 +252,47 @@ TEST(OpenALLoopback, DelayedStartThroughTheAudioSystemStaysSilentUntilItsTime) {
   EXPECT_EQ(audio_probe::rms(before), 0.0) << "nothing before 0.2 s";
   EXPECT_GT(audio_probe::rms(after), 0.1);
   EXPECT_NEAR(audio_probe::mainFrequency(after, al->sampleRate(), 200.0, 1000.0), 440.0, 440.0 * 0.01);
+}
+
+/// A source stopped one of three ways while its loop sounds, rendered through OpenAL Soft.
+TEST(OpenALLoopback, ALoopStoppedBeforeItsEndFadesOutInsteadOfStoppingDead) {
+  enum class How { Stop, Deactivate, Destroy };
+  for (How how : {How::Stop, How::Deactivate, How::Destroy}) {
+    SCOPED_TRACE(static_cast<int>(how));
+    engine::Engine e;
+    auto backend = engine::OpenALAudioBackend::openLoopback(e.log(), 48000);
+    ASSERT_NE(backend, nullptr);
+    engine::OpenALAudioBackend* al = backend.get();
+    e.addSystem(std::make_unique<engine::AudioSystem>(e.time(), std::move(backend)));
+    auto& obj = e.scene().create("s");
+    auto& src = obj.addComponent<engine::AudioSource>();
+    src.setClip(toneClip(0.5));
+    src.setLoop(true);
+    src.play();
+    std::vector<float> before;
+    for (int f = 0; f < 20; ++f) {
+      e.frame(kFrame);
+      const std::vector<float> chunk = audio_probe::renderLeft(*al, kFrame);
+      before.insert(before.end(), chunk.begin(), chunk.end());
+    }
+    switch (how) {
+      case How::Stop: src.stop(); break;
+      case How::Deactivate: obj.setActive(false); break;
+      case How::Destroy: e.scene().destroy(obj); break;
+    }
+    std::vector<float> after;
+    for (int f = 0; f < 12; ++f) {
+      e.frame(kFrame);
+      const std::vector<float> chunk = audio_probe::renderLeft(*al, kFrame);
+      after.insert(after.end(), chunk.begin(), chunk.end());
+    }
+    const std::size_t ms = 48;
+    const std::vector<float> first(after.begin(), after.begin() + static_cast<std::ptrdiff_t>(10 * ms));
+    const std::vector<float> late(after.begin() + static_cast<std::ptrdiff_t>(80 * ms), after.end());
+    EXPECT_GT(audio_probe::rms(first), 0.3 * audio_probe::rms(before)) << "not cut dead";
+    EXPECT_LT(audio_probe::peak(late), 1e-4) << "silent within 80 ms";
+    EXPECT_LE(audio_probe::largestStep(after), audio_probe::largestStep(before) * 1.01) << "no click on the way down";
+  }
 }
 
 }  // namespace

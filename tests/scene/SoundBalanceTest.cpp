@@ -151,4 +151,19 @@ TEST_F(HeardSound, BusiestMomentPeaksNearMinusThreeDecibelsWithoutClipping) {
   EXPECT_GT(peakDb, -4.5) << "the master level uses the headroom there is";
 }
 
+TEST_F(HeardSound, StoppedFireLoopFadesOutInsteadOfStoppingDead) {
+  AudioController::Play("fire_loop", 0.2f);
+  seconds(1.0);
+  const std::vector<float> before = heard;
+  heard.clear();
+  AudioController::Stop("fire_loop");
+  seconds(0.2);
+  const std::size_t ms = 2 * kRate / 1000;  // interleaved stereo
+  const std::vector<float> first(heard.begin(), heard.begin() + static_cast<std::ptrdiff_t>(10 * ms));
+  const std::vector<float> late(heard.begin() + static_cast<std::ptrdiff_t>(80 * ms), heard.end());
+  EXPECT_GT(audio_probe::rms(first), 0.3 * audio_probe::rms(before)) << "not cut dead";
+  EXPECT_LT(audio_probe::peak(late), 1e-4) << "silent within 80 ms";
+  EXPECT_LE(audio_probe::largestStep(heard), audio_probe::largestStep(before)) << "no click on the way down";
+}
+
 }  // namespace

@@ -36,6 +36,16 @@ inline double peak(const std::vector<float>& x) {
   return top;
 }
 
+/// The biggest change from one sample to the next: a click shows as a step larger than the
+/// sound's own.
+inline double largestStep(const std::vector<float>& x) {
+  double top = 0.0;
+  for (std::size_t i = 1; i < x.size(); ++i) {
+    top = std::max(top, std::abs(static_cast<double>(x[i]) - static_cast<double>(x[i - 1])));
+  }
+  return top;
+}
+
 /// Power of `x` at `hz` (Goertzel), after a Hann window.
 inline double powerAt(const std::vector<double>& windowed, int rate, double hz) {
   const double k = 2.0 * std::cos(2.0 * 3.141592653589793 * hz / rate);

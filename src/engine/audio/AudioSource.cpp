@@ -9,7 +9,11 @@
 namespace engine {
 
 AudioSource::AudioSource(const AudioSource& other)
-    : ComponentOf(other), m_clip(other.m_clip), m_clipSource(other.m_clipSource), m_settings(other.m_settings) {}
+    : ComponentOf(other),
+      m_clip(other.m_clip),
+      m_clipSource(other.m_clipSource),
+      m_settings(other.m_settings),
+      m_maxVoices(other.m_maxVoices) {}
 
 const AudioClipPtr& AudioSource::clip() const {
   if (m_clipSource) {
@@ -19,20 +23,13 @@ const AudioClipPtr& AudioSource::clip() const {
   return m_clip;
 }
 
-AudioSource::~AudioSource() { release(); }
+AudioSource::~AudioSource() { stop(); }
 
 AudioSystem& AudioSource::audio() {
   if (m_audio == nullptr) {
     m_audio = &AudioSystem::of(engine());
   }
   return *m_audio;
-}
-
-void AudioSource::release() {
-  if (m_audio != nullptr && m_voice != 0) {
-    m_audio->destroyVoice(m_voice);
-  }
-  m_voice = 0;
 }
 
 void AudioSource::setVolume(float volume) {
@@ -63,15 +60,14 @@ void AudioSource::playDelayed(float seconds) {
     return;
   }
   AudioSystem& a = audio();
-  if (m_voice == 0) {
-    m_voice = a.createVoice();
-  }
-  a.play(m_voice, clip(), m_settings, static_cast<double>(seconds));
+  a.stop(m_voice);
+  m_voice = a.play(clip(), m_settings, static_cast<double>(seconds), m_maxVoices);
 }
 
 void AudioSource::stop() {
   if (m_voice != 0) {
     m_audio->stop(m_voice);
+    m_voice = 0;
   }
 }
 
@@ -79,6 +75,6 @@ bool AudioSource::isPlaying() const { return m_voice != 0 && m_audio->isPlaying(
 
 void AudioSource::onDisable() { stop(); }
 
-void AudioSource::onDestroy() { release(); }
+void AudioSource::onDestroy() { stop(); }
 
 }  // namespace engine
