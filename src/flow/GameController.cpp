@@ -222,6 +222,9 @@ void GameController::onBrickCrash() {
       const bool fire = m_fire->IsFire();
       if (fire && !MPlayerController->IsSuperTime()) {
         MPlayerController->SetSuperStatus(true);
+        if (hud != nullptr) {
+          hud->FireStart();
+        }
       } else if (!fire && MPlayerController->IsSuperTime()) {
         MPlayerController->SetSuperStatus(false);
       }

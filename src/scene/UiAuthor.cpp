@@ -50,6 +50,8 @@ using engine::SceneObject;
 struct UiPalette {
   static constexpr Color kText = UiColors::kText;
   static constexpr Color kDim{0.05f, 0.05f, 0.1f, 0.72f};
+  /// The flash as fire mode starts, at its peak.
+  static constexpr Color kFireFlash{1.0f, 0.62f, 0.2f, 0.55f};
   static constexpr Color kQuiet{1.0f, 1.0f, 1.0f, 0.22f};
   static constexpr Color kBarBack{0.04f, 0.04f, 0.1f, 0.6f};
   static constexpr Color kBarRim{1.0f, 1.0f, 1.0f, 0.85f};
@@ -151,11 +153,12 @@ class Builder {
   /// A portrait screen's width over its height, for shares of the screen that must be square.
   static constexpr float kAspect = 540.0f / 960.0f;
 
-  /// A screen: an inactive object with, unless `passThrough`, a dimmed panel that takes presses.
-  SceneObject& screen(SceneObject& canvas, const char* name, bool passThrough) {
+  /// A screen: an inactive object with, unless `passThrough`, a full-screen panel in `panel` (dim
+  /// by default) that takes presses.
+  SceneObject& screen(SceneObject& canvas, const char* name, bool passThrough, Color panel = UiPalette::kDim) {
     SceneObject& o = passThrough ? m_scene.create(name, &canvas) : element(canvas, name, Rect{}, true);
     if (!passThrough) {
-      o.addComponent<engine::Image>().color = UiPalette::kDim;
+      o.addComponent<engine::Image>().color = panel;
     }
     // Each showing fades in; the screen takes presses from its first frame all the same.
     o.addComponent<engine::CanvasGroup>();
@@ -219,6 +222,11 @@ UISettingView& buildHud(Builder& b, SceneObject& canvas, engine::Scene& scene) {
   bordered(warning);
   hud.m_objWarning = &warning.object();
   hud.m_objWarning->setActive(false);
+  // Fire mode's start: a warm flash over the whole view, first among the display's images so the
+  // numbers stay on top of it.
+  hud.m_imgFireFlash = &b.image(root, "FireFlash", {0.0f, 0.0f, 1.0f, 1.0f}, UiPalette::kFireFlash);
+  hud.m_imgFireFlash->object().setSiblingIndex(0);
+  hud.m_imgFireFlash->object().setActive(false);
   return hud;
 }
 
@@ -293,7 +301,9 @@ UIGameFailView& buildGameOver(Builder& b, SceneObject& canvas, UIController& hub
 }
 
 UIGameWinView& buildWin(Builder& b, SceneObject& canvas, UIController& hub) {
-  SceneObject& root = b.screen(canvas, "Win", false);
+  // No dim over the finish: the landing and its burst stay in full view; a clear panel still keeps
+  // presses off the play field.
+  SceneObject& root = b.screen(canvas, "Win", false, Color::clear());
   auto& win = root.addComponent<UIGameWinView>();
   // A trophy over the title.
   const float trophy = 0.1f;

@@ -9,6 +9,10 @@
 #include "engine/render/SpriteRenderer.h"
 #include "flow/CameraController.h"
 #include "flow/QualitySwitcher.h"
+#include "engine/render/ParticleSystem.h"
+#include "ui/UIController.h"
+#include "ui/UIGameWinView.h"
+
 
 namespace {
 
@@ -43,6 +47,47 @@ struct LightSetup {
 constexpr CameraSetup kCamera{};
 constexpr LightSetup kLights{};
 
+/// The win's burst: confetti thrown up and out from just in front of the ball on the finish, in
+/// the camera's view (the rig stays put once the finish is near), falling back as it fades, with
+/// the finish platform's own coloured pieces among it.
+struct WinBurstSetup {
+  engine::Vec3 position{0.0f, 0.4f, 0.7f};  ///< Local to the rig.
+  engine::Color colour{1.0f, 1.0f, 0.96f, 1.0f};
+  int pieces = 90;
+};
+constexpr WinBurstSetup kWinBurst{};
+
+void addWinBurst(engine::Scene& scene, engine::SceneObject& rig, UIGameWinView& win) {
+  engine::SceneObject& holder = scene.create("Win Burst", &rig);
+  holder.setActive(false);  // set up before it wakes, so that it waits for the win to play
+  holder.setLocalPosition(kWinBurst.position);
+  auto& ps = holder.addComponent<engine::ParticleSystem>();
+  ps.looping = false;
+  ps.playOnAwake = false;
+  ps.duration = 0.3f;
+  ps.bursts = {{0.0f, kWinBurst.pieces}};
+  ps.maxParticles = kWinBurst.pieces;
+  ps.startLifetime = {1.2f, 1.9f};
+  ps.startSpeed = {2.6f, 4.6f};
+  ps.startSize = {0.07f, 0.12f};
+  ps.startSpin = 9.0f;
+  ps.gravityModifier = 0.35f;
+  ps.drag = 0.9f;
+  ps.shape = engine::ParticleSystem::Shape::Hemisphere;
+  ps.shapeRadius = 0.3f;
+  ps.simulationSpace = engine::ParticleSystem::Space::World;
+  ps.endSize = 0.8f;
+  ps.endAlpha = 0.3f;
+  ps.castShadows = false;
+  engine::MaterialPtr m = engine::makeMaterial("Confetti", engine::Shader::Unlit, engine::BlendMode::Alpha);
+  m->setColor(kWinBurst.colour);
+  m->depthWrite = false;
+  m->renderQueue = engine::Material::kQueueTransparent;
+  ps.setSharedMaterial(std::move(m));
+  holder.setActive(true);
+  win.m_burst.push_back(&ps);
+}
+
 }  // namespace
 
 void ViewAuthor::build(engine::Engine& engine, SceneRefs& refs) {
@@ -69,6 +114,9 @@ void ViewAuthor::build(engine::Engine& engine, SceneRefs& refs) {
   cameraObject.addComponent<CameraController>();  // after the camera: it widens the authored view
   refs.cameraRig = &rig;
   refs.camera = &cameraObject;
+  if (refs.ui != nullptr && refs.ui->MUiGameWinView != nullptr) {
+    addWinBurst(scene, rig, *refs.ui->MUiGameWinView);
+  }
 
   // Lights ride on the rig, so the shadowed region follows the play down the column.
   engine::SceneObject& key = scene.create("Key Light", &rig);

@@ -2,6 +2,7 @@
 #include "ui/UIGameWinView.h"
 
 #include "engine/core/Scene.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Text.h"
 #include "services/SDKUtil.h"
 #include "services/UmSdk.h"
@@ -17,6 +18,11 @@ void UIGameWinView::Show(int level) {
   if (Share != nullptr) {
     Share->setActive(GlobalDataCenter::Instance().level() >= kShareFromLevel);
   }
+  for (engine::ParticleSystem* burst : m_burst) {
+    if (burst != nullptr) {
+      burst->play();
+    }
+  }
 }
 
 void UIGameWinView::onClickInstagram() {
@@ -31,4 +37,7 @@ void UIGameWinView::onClickInstagram() {
 void UIGameWinView::remapReferences(const engine::CloneMap& map) {
   m_txtComplete = map.map(m_txtComplete);
   Share = map.map(Share);
+  for (auto*& burst : m_burst) {
+    burst = map.map(burst);
+  }
 }

@@ -3,7 +3,10 @@
 
 #include "ui/UIFramework.h"
 
+#include <vector>
+
 namespace engine {
+class ParticleSystem;
 class Text;
 }
 
@@ -14,6 +17,8 @@ class UIGameWinView : public engine::ComponentOf<UIGameWinView, UIFramework> {
 
   engine::Text* m_txtComplete = nullptr;  ///< Two-line title naming the level.
   engine::SceneObject* Share = nullptr;   ///< The share control.
+  /// The win's own burst, played as the screen opens: confetti thrown up in front of the camera.
+  std::vector<engine::ParticleSystem*> m_burst;
 
   using UIFramework::Show;
   void Show(int level);

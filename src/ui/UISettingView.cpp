@@ -2,10 +2,15 @@
 #include "ui/UISettingView.h"
 
 #include "engine/render/Image.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Math.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Text.h"
+#include "engine/render/UIElement.h"
 #include "state/GlobalDataCenter.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -50,6 +55,57 @@ void UISettingView::ShowFireBar(bool show, const engine::Color& color) {
     m_imgCircleGlow->color = engine::Color{color.r, color.g, color.b, kGlowAlpha};
     m_imgCircleGlow->fillAmount = m_imgCircleBar != nullptr ? m_imgCircleBar->fillAmount : 0.0f;
   }
+}
+
+void UISettingView::FireStart() {
+  if (m_fireStartAge < 0.0f) {
+    // The authored looks the moment returns to.
+    if (m_imgFireFlash != nullptr) {
+      m_flashPeak = m_imgFireFlash->color.a;
+    }
+    m_ringRects.clear();
+    if (m_circleBar != nullptr) {
+      for (engine::UIElement* e : m_circleBar->getComponentsInChildren<engine::UIElement>(true)) {
+        m_ringRects.emplace_back(e, e->rect);
+      }
+    }
+  }
+  m_fireStartAge = 0.0f;
+  if (m_imgFireFlash != nullptr) {
+    m_imgFireFlash->object().setActive(true);
+  }
+  update();
+}
+
+void UISettingView::update() {
+  if (m_fireStartAge < 0.0f) {
+    return;
+  }
+  const float p = std::min(m_fireStartAge / kFireStartSeconds, 1.0f);
+  const float ease = std::sin(p * 0.5f * engine::kPi);  // fast at first, settling at the end
+  if (m_imgFireFlash != nullptr) {
+    m_imgFireFlash->color.a = m_flashPeak * (1.0f - ease);
+  }
+  if (!m_ringRects.empty()) {
+    // The ring and its parts grown about the ring's centre, back to their authored places as the
+    // pulse settles.
+    const float s = kRingPulseScale + (1.0f - kRingPulseScale) * ease;
+    const engine::Rect& ring = m_ringRects.front().second;
+    const float cx = ring.x + 0.5f * ring.w;
+    const float cy = ring.y + 0.5f * ring.h;
+    for (auto& [element, r] : m_ringRects) {
+      element->rect = engine::Rect{cx + (r.x - cx) * s, cy + (r.y - cy) * s, r.w * s, r.h * s};
+    }
+  }
+  if (p >= 1.0f) {
+    m_fireStartAge = -1.0f;
+    if (m_imgFireFlash != nullptr) {
+      m_imgFireFlash->color.a = m_flashPeak;
+      m_imgFireFlash->object().setActive(false);
+    }
+    return;
+  }
+  m_fireStartAge += engine().time().deltaTime();
 }
 
 void UISettingView::ShowWarningFire(bool show) {
@@ -105,4 +161,5 @@ void UISettingView::remapReferences(const engine::CloneMap& map) {
   m_circleBar = map.map(m_circleBar);
   m_imgCircleBar = map.map(m_imgCircleBar);
   m_imgCircleGlow = map.map(m_imgCircleGlow);
+  m_imgFireFlash = map.map(m_imgFireFlash);
 }

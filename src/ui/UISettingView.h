@@ -5,6 +5,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Json.h"
 #include "engine/core/Math.h"
+#include "engine/render/UIElement.h"
+
+#include <utility>
+#include <vector>
 
 namespace engine {
 class Image;
@@ -25,11 +29,20 @@ class UISettingView : public engine::ComponentOf<UISettingView> {
   /// A soft glow under the ring, in the ring's colour, as far round as the ring; or nullptr.
   engine::Image* m_imgCircleGlow = nullptr;
   float m_targetCircleAmount = 0.0f;  ///< The fill the ring eases towards.
+  /// A full-screen image that flashes as fire mode starts; hidden otherwise. Its authored colour's
+  /// alpha is the flash's peak.
+  engine::Image* m_imgFireFlash = nullptr;
+  /// Seconds the fire-start flash fades over and the ring's pulse settles in.
+  static constexpr float kFireStartSeconds = 0.45f;
+  /// The ring's scale at the start of its pulse.
+  static constexpr float kRingPulseScale = 1.7f;
 
   virtual void UpdateUI(float progress, int scores);
   virtual void ShowFireBar(bool show, const engine::Color& color);
   virtual void UpdateFireBar(float progress) { m_targetCircleAmount = progress; }
   virtual void ShowWarningFire(bool show);
+  /// The moment fire mode lights: the screen flashes and the ring pulses from large to its size.
+  virtual void FireStart();
   /// Tints the images directly under m_core, keeping each image's own alpha.
   void SetColor(const engine::Color& c);
 
@@ -41,4 +54,12 @@ class UISettingView : public engine::ComponentOf<UISettingView> {
  protected:
   void start() override;
   void fixedUpdate() override;
+  /// Runs the fire-start flash and pulse.
+  void update() override;
+
+ private:
+  float m_fireStartAge = -1.0f;  ///< Seconds since FireStart; negative when none runs.
+  float m_flashPeak = 0.0f;      ///< The flash image's authored alpha.
+  /// The ring's elements (the ring first) and their authored places on the screen.
+  std::vector<std::pair<engine::UIElement*, engine::Rect>> m_ringRects;
 };

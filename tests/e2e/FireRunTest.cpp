@@ -9,6 +9,9 @@
 #include "flow/GameController.h"
 #include "level/LevelController.h"
 #include "state/GlobalDataCenter.h"
+#include "ui/UIController.h"
+#include "engine/render/Image.h"
+#include "ui/UISettingView.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +89,8 @@ TEST_F(FireRun, LongStreakLightsFireModeAndLaterSmashesScoreDouble) {
   EXPECT_TRUE(body().IsSuperTime());
   EXPECT_TRUE(ballIsTrigger());
   EXPECT_FALSE(body().m_trail->activeSelf());
+  const UISettingView* hud = m_session->refs().ui->MUiSettingView;
+  EXPECT_TRUE(hud->m_imgFireFlash->object().activeSelf()) << "the start of fire mode flashes";
   ASSERT_TRUE(stepUntil(60, [&] { return game().CurKillCount > litAt + 2; }));
   EXPECT_EQ(GlobalDataCenter::Instance().scores(), litAt + 2 * (game().CurKillCount - litAt));
 }

@@ -4,6 +4,8 @@
 #include "engine/ui/Button.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Image.h"
+#include "engine/render/UIElement.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Text.h"
 #include "flow/GameController.h"
 #include "scene/SceneAuthor.h"
@@ -115,6 +117,33 @@ TEST(HudAtLaunch, ShowsTheScoreTheStartClearedNotThePreviousRunsScore) {
   EXPECT_EQ(refs.ui->MUiSettingView->m_txtScore->text, "0");
 }
 
+// Fire mode's start reads at a glance: the view flashes and the ring pulses from large.
+TEST_F(Screens, FireStartFlashesTheViewAndPulsesTheRing) {
+  engine::Image* flash = hud->m_imgFireFlash;
+  ASSERT_NE(flash, nullptr);
+  EXPECT_FALSE(flash->object().activeSelf());
+  const float peak = flash->color.a;
+  EXPECT_GT(peak, 0.3f);
+  hud->ShowFireBar(true, engine::Color::red());
+  const engine::UIElement& ring = *hud->m_circleBar->getComponent<engine::UIElement>();
+  const float width = ring.rect.w;
+  const float centre = ring.rect.x + 0.5f * ring.rect.w;
+  hud->FireStart();
+  EXPECT_TRUE(flash->object().activeSelf());
+  EXPECT_FLOAT_EQ(flash->color.a, peak);
+  EXPECT_FLOAT_EQ(ring.rect.w, width * UISettingView::kRingPulseScale);
+  EXPECT_FLOAT_EQ(ring.rect.x + 0.5f * ring.rect.w, centre);  // grown about its centre
+  run(0.2);
+  EXPECT_LT(flash->color.a, peak);
+  EXPECT_GT(flash->color.a, 0.0f);
+  EXPECT_LT(ring.rect.w, width * UISettingView::kRingPulseScale);
+  EXPECT_GT(ring.rect.w, width);
+  run(0.4);
+  EXPECT_FALSE(flash->object().activeSelf());
+  EXPECT_FLOAT_EQ(flash->color.a, peak);  // ready for the next start
+  EXPECT_FLOAT_EQ(ring.rect.w, width);
+}
+
 TEST_F(Screens, HudTintKeepsEachImagesAlpha) {
   auto* back = hud->m_core->find("BarBack")->getComponent<engine::Image>();
   back->color.a = 0.5f;
@@ -190,6 +219,23 @@ TEST_F(Screens, LevelCompleteNamesTheLevelAndSharesFromLevelFive) {
   win->onClickInstagram();
   EXPECT_FALSE(win->Share->activeSelf());
   data.setLevel(1);
+}
+
+// The finish stays in full view: no dim over it, and the win throws a burst of its own.
+TEST_F(Screens, LevelCompleteLeavesTheFinishUndimmedAndThrowsItsBurst) {
+  const auto* panel = win->object().getComponent<engine::Image>();
+  ASSERT_NE(panel, nullptr) << "the screen still takes presses off the play field";
+  EXPECT_EQ(panel->color.a, 0.0f);
+  ASSERT_FALSE(win->m_burst.empty());
+  for (const engine::ParticleSystem* burst : win->m_burst) {
+    EXPECT_EQ(burst->particleCount(), 0u);
+  }
+  win->Show(1);
+  run(0.1);
+  for (const engine::ParticleSystem* burst : win->m_burst) {
+    EXPECT_GT(burst->particleCount(), 20u);
+  }
+  EXPECT_GT(fail->object().getComponent<engine::Image>()->color.a, 0.5f) << "the game-over screen keeps its dim";
 }
 
 TEST_F(Screens, RestartKeepsTheLevelAndNextRaisesIt) {
