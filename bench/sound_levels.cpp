@@ -5,7 +5,7 @@
 // the busiest moment (a fast run of smashes over fire mode's loop, with bounces). With --png it
 // also draws a spectrogram of every sound, one row each in the table's order.
 //
-//   sound_levels [--png FILE]
+//   sound_levels [--png FILE]     (build/bench/sound_levels)
 #include "effects/AudioController.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -226,13 +226,14 @@ void heat(double db, unsigned char* rgb) {
   rgb[2] = static_cast<unsigned char>(255.0 * std::min(1.0, b));
 }
 
-/// One row per sound: time runs right at 400 px a second (2.6 s wide), frequency up on a log
-/// scale from 40 Hz to 16 kHz; a grey line marks 400 Hz, where a small speaker begins.
+/// One row per sound, each stretched to the image's width over the sound's own length (a loop's
+/// two lengths and its stop), frequency up on a log scale from 40 Hz to 16 kHz; a grey line marks
+/// 400 Hz, where a small speaker begins. Colours run from black (-110 dB) through blue and red to
+/// yellow and white (-20 dB and louder), per 2048-sample frame, against a full-scale sine.
 bool drawSpectrograms(const std::vector<Measured>& sounds, const std::string& path) {
   constexpr int kWidth = 1040;
   constexpr int kRow = 160;
   constexpr int kGap = 6;
-  constexpr double kPxPerSecond = 400.0;
   const double loHz = 40.0;
   const double hiHz = 16000.0;
   const int height = static_cast<int>(sounds.size()) * (kRow + kGap);
@@ -243,7 +244,7 @@ bool drawSpectrograms(const std::vector<Measured>& sounds, const std::string& pa
     const auto spec = spectra(sounds[r].sound);
     const int top = static_cast<int>(r) * (kRow + kGap);
     for (int x = 0; x < kWidth; ++x) {
-      const auto column = static_cast<std::size_t>(x / kPxPerSecond * kRate / kHop);
+      const auto column = static_cast<std::size_t>(static_cast<double>(x) / kWidth * static_cast<double>(spec.size()));
       for (int y = 0; y < kRow; ++y) {
         unsigned char* px = &image[(static_cast<std::size_t>(top + y) * kWidth + static_cast<std::size_t>(x)) * 3];
         const double hz = loHz * std::pow(hiHz / loHz, 1.0 - (y + 0.5) / kRow);

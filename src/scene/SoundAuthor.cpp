@@ -17,12 +17,12 @@ namespace {
 const SoundAuthor::Sound kSounds[] = {
     // name         recipe                    LUFS    pitch  voices loop
     {"brick", &SoundSynth::brick, -12.0, 1.0f, 8, false},
-    {"ball_brick", &SoundSynth::ballBrick, -15.5, 1.0f, 4, false},
-    {"jump", &SoundSynth::jump, -15.5, 1.0f, 4, false},
-    {"fire_start", &SoundSynth::fireStart, -13.0, 1.0f, 2, false},
+    {"ball_brick", &SoundSynth::ballBrick, -15.2, 1.0f, 4, false},
+    {"jump", &SoundSynth::jump, -15.2, 1.0f, 4, false},
+    {"fire_start", &SoundSynth::fireStart, -13.1, 1.0f, 2, false},
     {"fire_loop", &SoundSynth::fireLoop, -23.0, 1.0f, 2, true},
-    {"game_over", &SoundSynth::gameOver, -12.5, 1.0f, 2, false},
-    {"game_compl", &SoundSynth::gameCompl, -12.5, 1.0f, 2, false},
+    {"game_over", &SoundSynth::gameOver, -13.1, 1.0f, 2, false},
+    {"game_compl", &SoundSynth::gameCompl, -13.1, 1.0f, 2, false},
 };
 
 }  // namespace

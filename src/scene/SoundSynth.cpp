@@ -146,13 +146,13 @@ engine::AudioClipPtr SoundSynth::ballBrick() {
   for (std::size_t i = 0; i < s.size(); ++i) {
     const double t = timeOf(i);
     const double hz = 196.0 * (1.0 - 0.12 * std::min(1.0, t / 0.1));  // sags like a struck block
-    const double modes = 0.75 * mode2.next(hz * 2.76) * pluck(t, 0.001, 0.04) +
-                         0.4 * mode3.next(hz * 5.40) * pluck(t, 0.001, 0.022) +
+    const double modes = 0.75 * mode2.next(hz * 2.76) * pluck(t, 0.001, 0.05) +
+                         0.5 * mode3.next(hz * 5.40) * pluck(t, 0.001, 0.022) +
                          0.2 * mode4.next(hz * 8.93) * pluck(t, 0.0005, 0.012);
     // Band-passed noise, 1.5 to 5 kHz: the contact itself, over in a few milliseconds.
     const double n = noise.next();
     const double click = (clickTop.process(n, 5000.0) - clickBottom.process(n, 1500.0)) * pluck(t, 0.0005, 0.004);
-    s[i] = static_cast<float>(0.7 * body.next(hz) * pluck(t, 0.002, 0.035) + modes + 0.6 * click);
+    s[i] = static_cast<float>(0.7 * body.next(hz) * pluck(t, 0.003, 0.05) + modes + 0.35 * click);
   }
   fadeTail(s, 0.02);
   return finish("ball_brick", std::move(s));
