@@ -2,18 +2,16 @@
 #include "scene/ServicesAuthor.h"
 
 #include "engine/core/Engine.h"
-#include "engine/ui/UiKit.h"
+#include "scene/UiLook.h"
 #include "services/CallbackHandler.h"
 #include "services/TestRanking.h"
 #include "ui/UIController.h"
 #include "ui/UIStartMenuView.h"
 
 namespace {
-constexpr engine::Color kButton{1.0f, 0.78f, 0.18f, 1.0f};
-constexpr engine::Color kButtonText{0.12f, 0.1f, 0.16f, 1.0f};
 /// Under the title, left and right of the ball's line, clear of the menu's other controls.
-constexpr engine::Rect kRankingRect{0.04f, 0.32f, 0.22f, 0.05f};
-constexpr engine::Rect kAchievementRect{0.74f, 0.32f, 0.22f, 0.05f};
+constexpr engine::Rect kRankingRect{0.03f, 0.31f, 0.27f, 0.06f};
+constexpr engine::Rect kAchievementRect{0.7f, 0.31f, 0.27f, 0.06f};
 }  // namespace
 
 void ServicesAuthor::build(engine::Engine& engine, SceneRefs& refs) {
@@ -25,7 +23,8 @@ void ServicesAuthor::build(engine::Engine& engine, SceneRefs& refs) {
   }
   engine::SceneObject& menu = refs.ui->MMainMenuView->object();
   auto& ranking = menu.addComponent<TestRanking>();
-  ranking.rankind = &engine::UiKit::button(scene, menu, "rankind", kRankingRect, "RANKING", kButton, kButtonText);
+  ranking.rankind =
+      &UiLook::makeButton(scene, menu, "rankind", kRankingRect, "RANKING", UiLook::Kind::Primary, Icon::Trophy);
   ranking.achievement =
-      &engine::UiKit::button(scene, menu, "achievement", kAchievementRect, "AWARDS", kButton, kButtonText);
+      &UiLook::makeButton(scene, menu, "achievement", kAchievementRect, "AWARDS", UiLook::Kind::Primary, Icon::Award);
 }

@@ -106,18 +106,7 @@ class Builder {
   /// label is empty.
   engine::Button& button(SceneObject& parent, const char* name, Rect r, std::string label,
                          UiLook::Kind kind = UiLook::Kind::Primary, Icon icon = Icon::None) {
-    SceneObject& o = element(parent, name, r, true);
-    auto& face = o.addComponent<engine::Image>();
-    face.drawn = UiLook::button(kind, icon, label.empty());
-    auto& b = o.addComponent<engine::Button>();
-    o.addComponent<engine::ControlLook>();
-    if (!label.empty()) {
-      const float start = UiLook::labelStart(icon, r.w / r.h * kAspect);
-      const Rect lr{r.x + r.w * start, r.y, r.w * (1.0f - start), r.h * 0.92f};
-      text(o, "Label", lr, label, labelSize(lr, label),
-           kind == UiLook::Kind::Primary ? UiColors::kInk : UiColors::kText);
-    }
-    return b;
+    return UiLook::makeButton(m_scene, parent, name, r, label, kind, icon);
   }
   /// A settings switch: its icon shows the state, its label names it, and a sliding switch at
   /// the right shows on or off.
@@ -143,15 +132,9 @@ class Builder {
     img.sprite = std::move(sprite);
     return img;
   }
-  /// A label's size that fits its control: under half its height, and narrow enough for the text
-  /// (a bold capital is about 0.62 of its height wide; a portrait screen is 540 by 960).
-  static float labelSize(const Rect& r, const std::string& label) {
-    constexpr float kGlyphWidth = 0.62f;
-    const float fitWidth = 0.9f * r.w * kAspect / (kGlyphWidth * static_cast<float>(std::max<std::size_t>(label.size(), 1)));
-    return std::min(r.h * 0.45f, fitWidth);
-  }
+  static float labelSize(const Rect& r, const std::string& label) { return UiLook::labelSize(r, label); }
   /// A portrait screen's width over its height, for shares of the screen that must be square.
-  static constexpr float kAspect = 540.0f / 960.0f;
+  static constexpr float kAspect = UiLook::kAspect;
 
   /// A screen: an inactive object with, unless `passThrough`, a full-screen panel in `panel` (dim
   /// by default) that takes presses.

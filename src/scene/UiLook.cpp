@@ -1,7 +1,11 @@
 // The interface's looks, drawn with engine::VectorPainter at the shown size.
 #include "scene/UiLook.h"
 
+#include "engine/render/Image.h"
+#include "engine/render/Text.h"
 #include "engine/render/VectorPainter.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiKit.h"
 #include "engine/ui/ControlFace.h"
 #include "engine/ui/ControlLook.h"
 
@@ -29,6 +33,30 @@ engine::DrawnPicturePtr drawn(engine::DrawnPicture::Draw draw) {
 }
 
 }  // namespace
+
+engine::Button& UiLook::makeButton(engine::Scene& scene, engine::SceneObject& parent, const char* name, engine::Rect r,
+                                   const std::string& label, Kind kind, Icon icon) {
+  engine::SceneObject& o = engine::UiKit::element(scene, &parent, name, r, true);
+  o.addComponent<engine::Image>().drawn = button(kind, icon, label.empty());
+  auto& b = o.addComponent<engine::Button>();
+  o.addComponent<engine::ControlLook>();
+  if (!label.empty()) {
+    const float start = labelStart(icon, r.w / r.h * kAspect);
+    // A little above the middle: the face sits above its shadow.
+    const engine::Rect lr{r.x + r.w * start, r.y, r.w * (1.0f - start), r.h * 0.92f};
+    engine::UiKit::text(scene, o, "Label", lr, label, labelSize(lr, label),
+                        kind == Kind::Primary ? UiColors::kInk : UiColors::kText);
+  }
+  return b;
+}
+
+float UiLook::labelSize(const engine::Rect& r, const std::string& label) {
+  // A bold capital is about 0.62 of its height wide.
+  constexpr float kGlyphWidth = 0.62f;
+  const float fitWidth =
+      0.9f * r.w * kAspect / (kGlyphWidth * static_cast<float>(std::max<std::size_t>(label.size(), 1)));
+  return std::min(r.h * 0.45f, fitWidth);
+}
 
 float UiLook::labelStart(Icon icon, float aspect) {
   // The icon takes a square about the face's height at the left; `aspect` is width over height.

@@ -6,7 +6,16 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/DrawnPicture.h"
+#include "engine/render/UIElement.h"
 #include "scene/IconPainter.h"
+
+#include <string>
+
+namespace engine {
+class Button;
+class Scene;
+class SceneObject;
+}  // namespace engine
 
 /// The interface's colours. Text on a control or plate keeps at least 4.5:1 against it.
 struct UiColors {
@@ -24,6 +33,17 @@ class UiLook {
  public:
   /// A filled button (accent face, dark label) or a quiet one (dark face, light label).
   enum class Kind { Primary, Quiet };
+
+  /// A portrait screen's width over its height, for shares of the screen that must be square.
+  static constexpr float kAspect = 540.0f / 960.0f;
+
+  /// A button under `parent` at `r` that shows its states, with `icon` beside its label (or
+  /// alone when the label is empty), its label sized to fit.
+  static engine::Button& makeButton(engine::Scene& scene, engine::SceneObject& parent, const char* name,
+                                    engine::Rect r, const std::string& label, Kind kind, Icon icon);
+  /// A label's size (a share of the screen's height) that fits `r`: under half its height, and
+  /// narrow enough for the text.
+  static float labelSize(const engine::Rect& r, const std::string& label);
 
   /// A rounded button with a shadow, an `icon` beside its label (at the left) or alone (centred),
   /// one variant per control state.

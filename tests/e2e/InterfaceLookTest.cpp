@@ -15,6 +15,7 @@
 #include "engine/ui/ControlLook.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Toggle.h"
+#include "ball/FireBallProc.h"
 #include "flow/GameController.h"
 #include "scene/PaletteCatalog.h"
 #include "scene/SceneAuthor.h"
@@ -162,6 +163,8 @@ class Rig {
 
   /// Every shown label under `root` reads at `minimum` or better against what is behind it.
   void expectReadable(engine::SceneObject& root, float minimum, const std::string& where) {
+    float lowest = 1e9f;
+    std::string lowestText;
     for (engine::Text* t : root.getComponentsInChildren<engine::Text>()) {
       if (!t->object().activeInHierarchy() || t->text.empty() || t->color.a <= 0.0f) {
         continue;
@@ -170,7 +173,13 @@ class Rig {
       const float c = textContrast(*t, 0.9f, inked);
       EXPECT_GT(inked, 10) << where << ": \"" << t->text << "\" draws characters";
       EXPECT_GE(c, minimum) << where << ": \"" << t->text << "\" against what is behind it";
+      if (c < lowest) {
+        lowest = c;
+        lowestText = t->text;
+      }
     }
+    // The figures the README quotes.
+    std::printf("contrast %-28s lowest %5.1f:1  (\"%s\")\n", where.c_str(), static_cast<double>(lowest), lowestText.c_str());
   }
 
   SceneRefs refs;
@@ -278,18 +287,25 @@ TEST(InterfaceLook, TheDisplayReadsOnEveryPalette) {
     ui.ShowMainMenu(false);
     UISettingView& hud = *ui.MUiSettingView;
     hud.UpdateUI(0.45f, 37 * level);
-    hud.ShowFireBar(true, engine::Color::white());
-    hud.UpdateFireBar(0.6f);
-    rig.frames(20);
-    rig.expectReadable(hud.object(), 4.5f, "display");
+    rig.frames(15);
+    // A streak charging the meter, so the ring shows over the palette too.
+    for (int i = 0; i < 10; ++i) {
+      rig.refs.game->fire()->onKillBrick();
+    }
+    rig.frames(4);
+    rig.expectReadable(hud.object(), 4.5f, "display, palette " + std::to_string(level));
     rig.keep("hud-palette" + std::to_string(level));
   }
   {
+    // A full meter: fire mode, the ring burning red; then the meter running low.
     UISettingView& hud = *ui.MUiSettingView;
-    hud.ShowFireBar(true, engine::Color::red());
-    hud.UpdateFireBar(1.0f);
-    hud.ShowWarningFire(true);
-    rig.frames(20);
+    FireBallProc& fire = *rig.refs.game->fire();
+    for (int i = 0; i < 60 && !fire.IsFire(); ++i) {
+      fire.onKillBrick();
+    }
+    ASSERT_TRUE(fire.IsFire());
+    rig.frames(4);
+    EXPECT_TRUE(hud.m_circleBar->activeInHierarchy()) << "the ring shows while burning";
     rig.expectReadable(hud.object(), 4.5f, "display in fire mode");
     rig.keep("hud-fire");
   }
