@@ -215,9 +215,9 @@ Stereo busiestMoment() {
   return mix;
 }
 
-/// A colour for `db` of power relative to full scale: black, blue, red, yellow, white.
+/// A colour for `db` of power under the loudest: black (-90 dB), blue, red, yellow, white (0 dB).
 void heat(double db, unsigned char* rgb) {
-  const double t = std::clamp((db + 110.0) / 90.0, 0.0, 1.0);
+  const double t = std::clamp((db + 90.0) / 90.0, 0.0, 1.0);
   const double r = std::clamp(3.0 * t - 1.0, 0.0, 1.0);
   const double g = std::clamp(3.0 * t - 2.0, 0.0, 1.0);
   const double b = std::clamp(t < 0.33 ? 3.0 * t : 2.0 - 3.0 * t, 0.0, 1.0) + std::clamp(3.0 * t - 2.0, 0.0, 1.0);
@@ -228,8 +228,9 @@ void heat(double db, unsigned char* rgb) {
 
 /// One row per sound, each stretched to the image's width over the sound's own length (a loop's
 /// two lengths and its stop), frequency up on a log scale from 40 Hz to 16 kHz; a grey line marks
-/// 400 Hz, where a small speaker begins. Colours run from black (-110 dB) through blue and red to
-/// yellow and white (-20 dB and louder), per 2048-sample frame, against a full-scale sine.
+/// 400 Hz, where a small speaker begins. Colours run from black (90 dB under the row's loudest
+/// bin) through blue and red to yellow and white (the loudest), so that each row shows its own
+/// timbre whatever its level.
 bool drawSpectrograms(const std::vector<Measured>& sounds, const std::string& path) {
   constexpr int kWidth = 1040;
   constexpr int kRow = 160;
@@ -238,10 +239,12 @@ bool drawSpectrograms(const std::vector<Measured>& sounds, const std::string& pa
   const double hiHz = 16000.0;
   const int height = static_cast<int>(sounds.size()) * (kRow + kGap);
   std::vector<unsigned char> image(static_cast<std::size_t>(kWidth * height) * 3, 40);
-  // Full scale for a Hann window of kFft: a sine of amplitude 1 gives (kFft / 4)^2 at its bin.
-  const double fullScale = std::pow(kFft / 4.0, 2.0);
   for (std::size_t r = 0; r < sounds.size(); ++r) {
     const auto spec = spectra(sounds[r].sound);
+    double loudest = 1e-30;
+    for (const auto& p : spec) {
+      loudest = std::max(loudest, *std::max_element(p.begin(), p.end()));
+    }
     const int top = static_cast<int>(r) * (kRow + kGap);
     for (int x = 0; x < kWidth; ++x) {
       const auto column = static_cast<std::size_t>(static_cast<double>(x) / kWidth * static_cast<double>(spec.size()));
@@ -250,7 +253,7 @@ bool drawSpectrograms(const std::vector<Measured>& sounds, const std::string& pa
         const double hz = loHz * std::pow(hiHz / loHz, 1.0 - (y + 0.5) / kRow);
         const auto bin = static_cast<std::size_t>(std::lround(hz * kFft / kRate));
         if (column < spec.size()) {
-          heat(10.0 * std::log10(spec[column][bin] / fullScale + 1e-14), px);
+          heat(10.0 * std::log10(spec[column][bin] / loudest + 1e-14), px);
         } else {
           px[0] = px[1] = px[2] = 0;
         }
