@@ -1,7 +1,7 @@
 // The platform's minimum, to measure the game against: a bare SDL2 + OpenGL 3.3 program that opens
 // the game's 540 x 960 window, clears it and draws one triangle each frame, without vsync or a
 // frame cap, and writes the same frame figures as `tumbleorb --frame-stats`.
-//   bench_bare_window [--seconds S] [--frame-stats FILE]
+//   bench_bare_window [--seconds S] [--frame-stats FILE] [--size WxH]
 #include "engine/core/FrameStats.h"
 
 #include <SDL.h>
@@ -34,12 +34,17 @@ GLuint shader(GLenum type, const char* src) {
 int main(int argc, char** argv) {
   double seconds = 10.0;
   std::string statsFile;
+  int width = 540;
+  int height = 960;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string arg = argv[i];
     if (arg == "--seconds") {
       seconds = std::atof(argv[i + 1]);
     } else if (arg == "--frame-stats") {
       statsFile = argv[i + 1];
+    } else if (arg == "--size" && std::sscanf(argv[i + 1], "%dx%d", &width, &height) != 2) {
+      std::fprintf(stderr, "bench_bare_window: --size wants WxH: %s\n", argv[i + 1]);
+      return 2;
     }
   }
   engine::FrameStats stats;
@@ -54,7 +59,7 @@ int main(int argc, char** argv) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
+  SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                         SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI);
   SDL_GLContext context = window != nullptr ? SDL_GL_CreateContext(window) : nullptr;
   if (context == nullptr) {

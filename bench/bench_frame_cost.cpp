@@ -1,25 +1,33 @@
 // The game's frame cost on the display it runs on, side by side with the platform's minimum (a
-// bare SDL2 + OpenGL program in the same window): frames per second during an autoplay run with
-// no frame cap, time from process start to the first frame shown, and peak resident memory.
+// bare SDL2 + OpenGL program in a window of the same size): frames per second during an autoplay
+// run with no frame cap, the 99th-percentile frame, time from process start to the first frame
+// shown with a warm and with an empty shader cache, and peak resident memory. Every quality level
+// runs at every window size, each size's bare program in the same series, and one table at the
+// end gives each figure with its goal beside it.
 // Run it on the machine to measure, e.g. with Mesa's software renderer on two cores:
-//   taskset -c 0,1 xvfb-run -a -s "-screen 0 540x960x24" build/bench/bench_frame_cost
-// TUMBLE_BENCH_SECONDS sets the length of each run (default 20). Each child is limited to the
-// same cores; LP_NUM_THREADS (the software renderer's threads) defaults to 2.
+//   taskset -c 0,1 xvfb-run -a -s "-screen 0 1080x1920x24" build/bench/bench_frame_cost
+//   bench_frame_cost [--sizes 540x960,720x1280,1080x1920] [--qualities low,medium,high]
+//                    [--game PATH] [--bare PATH]   (other builds' programs, to compare builds)
+// TUMBLE_BENCH_SECONDS sets the length of each measured run (default 20). Each child is limited
+// to the same cores; LP_NUM_THREADS (the software renderer's threads) defaults to 2.
 //
 // Mesa keeps compiled shaders in a cache on disk: the measured runs find the game's there (a
-// short run first puts them in, as any earlier start of the game would), and the *Cold runs give
+// short run first puts them in, as any earlier start of the game would), and the cold runs give
 // the first frame of a start with an empty cache, as on a freshly installed machine.
+#include "app/Options.h"
 #include "engine/core/Trace.h"
 
-#include <benchmark/benchmark.h>
-
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,15 +35,33 @@ extern char** environ;
 
 namespace {
 
+std::string gameBinary = TUMBLE_BINARY;
+std::string bareBinary = TUMBLE_BARE_BINARY;
+
 std::string runSeconds() {
   const char* s = std::getenv("TUMBLE_BENCH_SECONDS");
   return s != nullptr ? s : "20";
 }
 
+std::filesystem::path scratch(const std::string& name) {
+  const auto dir = std::filesystem::temp_directory_path() / ("tumbleorb-bench-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  return dir / name;
+}
+
+/// One run's frame figures, as the program wrote them.
+struct Figures {
+  double medianFps = 0.0;
+  double p99Ms = 0.0;
+  double firstFrameS = 0.0;
+  double peakMb = 0.0;
+  double frames = 0.0;
+};
+
 /// Runs `args` to its end, with `extraEnv` ("NAME=value") added to the environment; answers its
-/// frame figures, or an empty object when it failed.
-engine::Json runAndRead(std::vector<std::string> args, const std::filesystem::path& stats,
-                        std::vector<std::string> extraEnv = {}) {
+/// frame figures, or nothing when it failed.
+std::optional<Figures> runAndRead(std::vector<std::string> args, const std::filesystem::path& stats,
+                                  std::vector<std::string> extraEnv = {}) {
   std::filesystem::remove(stats);
   std::vector<char*> argv;
   for (std::string& a : args) {
@@ -50,62 +76,28 @@ engine::Json runAndRead(std::vector<std::string> args, const std::filesystem::pa
     envp.push_back(*e);
   }
   envp.push_back(nullptr);
+  // The programs' own output (the bare program prints its figures) stays out of the table.
+  posix_spawn_file_actions_t quiet;
+  posix_spawn_file_actions_init(&quiet);
+  posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) {
-    return engine::Json::object();
+  const int spawned = posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&quiet);
+  if (spawned != 0) {
+    return std::nullopt;
   }
   int status = 0;
   waitpid(pid, &status, 0);
   std::ifstream in(stats);
   if (!in || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    return engine::Json::object();
+    return std::nullopt;
   }
-  return engine::Json::parse(in, nullptr, false);
-}
-
-void report(benchmark::State& state, const engine::Json& figures) {
-  if (!figures.is_object() || !figures.contains("median_fps")) {
-    state.SkipWithError("the run failed (is there a display? run under xvfb-run)");
-    return;
+  const engine::Json j = engine::Json::parse(in, nullptr, false);
+  if (!j.is_object() || !j.contains("median_fps")) {
+    return std::nullopt;
   }
-  state.counters["median_fps"] = figures["median_fps"].get<double>();
-  state.counters["p99_ms"] = figures["p99_ms"].get<double>();
-  state.counters["cpu_ms_per_frame"] = figures["cpu_ms_per_frame"].get<double>();
-  state.counters["first_frame_s"] = figures["first_frame_s"].get<double>();
-  state.counters["peak_rss_mb"] = figures["peak_rss_mb"].get<double>();
-  state.counters["frames"] = figures["frames"].get<double>();
-}
-
-std::filesystem::path scratch(const std::string& name) {
-  const auto dir = std::filesystem::temp_directory_path() / ("tumbleorb-bench-" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
-  return dir / name;
-}
-
-void BM_BareWindow(benchmark::State& state) {
-  engine::Json figures;
-  for (auto _ : state) {
-    figures = runAndRead({TUMBLE_BARE_BINARY, "--seconds", runSeconds(), "--frame-stats", scratch("bare.json").string()},
-                         scratch("bare.json"));
-  }
-  report(state, figures);
-}
-
-engine::Json runGame(const std::string& seconds, std::vector<std::string> extraEnv = {}) {
-  const auto data = scratch("data");
-  std::filesystem::remove_all(data);  // a fresh installation each run
-  return runAndRead({TUMBLE_BINARY, "--autoplay", "--uncapped", "--seed", "1", "--ads", "none", "--seconds", seconds,
-                     "--data-dir", data.string(), "--frame-stats", scratch("game.json").string()},
-                    scratch("game.json"), std::move(extraEnv));
-}
-
-void BM_GameAutoplay(benchmark::State& state) {
-  engine::Json figures;
-  runGame("1");  // the shader cache as after any earlier start
-  for (auto _ : state) {
-    figures = runGame(runSeconds());
-  }
-  report(state, figures);
+  return Figures{j["median_fps"].get<double>(), j["p99_ms"].get<double>(), j["first_frame_s"].get<double>(),
+                 j["peak_rss_mb"].get<double>(), j["frames"].get<double>()};
 }
 
 /// An empty shader cache of its own for one run.
@@ -116,34 +108,149 @@ std::string coldCache(const std::string& name) {
   return "MESA_SHADER_CACHE_DIR=" + dir.string();
 }
 
-void BM_BareFirstFrameCold(benchmark::State& state) {
-  engine::Json figures;
-  for (auto _ : state) {
-    figures = runAndRead({TUMBLE_BARE_BINARY, "--seconds", "0.5", "--frame-stats", scratch("bare.json").string()},
-                         scratch("bare.json"), {coldCache("bare-cache")});
-  }
-  report(state, figures);
+std::string sizeText(const app::WindowSize& s) { return std::to_string(s.width) + "x" + std::to_string(s.height); }
+
+std::optional<Figures> runBare(const app::WindowSize& size, const std::string& seconds,
+                               std::vector<std::string> extraEnv = {}) {
+  return runAndRead({bareBinary, "--seconds", seconds, "--size", sizeText(size), "--frame-stats",
+                     scratch("bare.json").string()},
+                    scratch("bare.json"), std::move(extraEnv));
 }
 
-void BM_GameFirstFrameCold(benchmark::State& state) {
-  engine::Json figures;
-  for (auto _ : state) {
-    figures = runGame("0.5", {coldCache("game-cache")});
+std::optional<Figures> runGame(const app::WindowSize& size, const std::string& quality, const std::string& seconds,
+                               std::vector<std::string> extraEnv = {}) {
+  const auto data = scratch("data");
+  std::filesystem::remove_all(data);  // a fresh installation each run
+  return runAndRead({gameBinary, "--autoplay", "--uncapped", "--seed", "1", "--ads", "none", "--seconds", seconds,
+                     "--size", sizeText(size), "--quality", quality, "--data-dir", data.string(), "--frame-stats",
+                     scratch("game.json").string()},
+                    scratch("game.json"), std::move(extraEnv));
+}
+
+/// The goals the game's frame is held to; a negative figure is no goal at that level and size.
+struct Goals {
+  double minFps = -1.0;
+  double maxP99Ms = -1.0;
+};
+
+Goals goalsFor(const std::string& quality, const app::WindowSize& size) {
+  const bool small = size.width == 540 && size.height == 960;
+  const bool large = size.width == 1080 && size.height == 1920;
+  if (quality == "low" && small) {
+    return {240.0, 1000.0 / 120.0};
   }
-  report(state, figures);
+  if (quality == "low" && large) {
+    return {60.0, -1.0};
+  }
+  if (quality == "medium" && small) {
+    return {60.0, -1.0};
+  }
+  if (quality == "high" && small) {
+    return {30.0, -1.0};
+  }
+  return {};
+}
+
+constexpr double kWarmFirstFrameGoal = 1.3;   ///< x the bare program's, shader cache warm.
+constexpr double kColdFirstFrameGoal = 2.0;   ///< x the bare program's, shader cache empty.
+constexpr double kPeakMemoryGoal = 1.25;      ///< x the bare program's.
+
+/// "61.2 (>= 60: met)", or the figure alone where there is no goal; `decimals` places, then `unit`.
+std::string against(double value, double goal, bool atLeast, int decimals = 1, const char* unit = "") {
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "%.*f%s", decimals, value, unit);
+  std::string s = buf;
+  if (goal < 0.0) {
+    return s;
+  }
+  const bool met = atLeast ? value >= goal : value < goal;
+  std::snprintf(buf, sizeof buf, " (%s %.3g: %s)", atLeast ? ">=" : "<", goal, met ? "met" : "NOT met");
+  return s + buf;
+}
+
+std::vector<std::string> split(const std::string& text) {
+  std::vector<std::string> out;
+  std::stringstream in(text);
+  std::string item;
+  while (std::getline(in, item, ',')) {
+    if (!item.empty()) {
+      out.push_back(item);
+    }
+  }
+  return out;
 }
 
 }  // namespace
 
-BENCHMARK(BM_BareWindow)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK(BM_GameAutoplay)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK(BM_BareFirstFrameCold)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK(BM_GameFirstFrameCold)->Iterations(1)->Unit(benchmark::kSecond);
-
 int main(int argc, char** argv) {
   setenv("LP_NUM_THREADS", "2", 0);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  std::vector<std::string> sizeNames{"540x960", "720x1280", "1080x1920"};
+  std::vector<std::string> qualities{"low", "medium", "high"};
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string arg = argv[i];
+    if (arg == "--sizes") {
+      sizeNames = split(argv[i + 1]);
+    } else if (arg == "--qualities") {
+      qualities = split(argv[i + 1]);
+    } else if (arg == "--game") {
+      gameBinary = argv[i + 1];
+    } else if (arg == "--bare") {
+      bareBinary = argv[i + 1];
+    } else {
+      std::fprintf(stderr, "bench_frame_cost: unknown option %s\n", arg.c_str());
+      return 2;
+    }
+  }
+  std::vector<app::WindowSize> sizes;
+  for (const std::string& n : sizeNames) {
+    const auto s = app::parseWindowSize(n);
+    if (!s) {
+      std::fprintf(stderr, "bench_frame_cost: not a size WxH: %s\n", n.c_str());
+      return 2;
+    }
+    sizes.push_back(*s);
+  }
+
+  const std::string seconds = runSeconds();
+  std::string table =
+      "| size | quality | median fps: bare / game (goal) | p99 frame ms: bare / game (goal) | first frame, warm cache: "
+      "bare s / game s, x bare (goal) | first frame, empty cache: bare s / game s, x bare (goal) | peak memory: bare MB "
+      "/ game MB, x bare (goal) |\n|---|---|---|---|---|---|---|\n";
+  int failures = 0;
+  for (const app::WindowSize& size : sizes) {
+    const auto bare = runBare(size, seconds);
+    const auto bareCold = runBare(size, "0.5", {coldCache("bare-cache")});
+    if (!bare || !bareCold) {
+      std::fprintf(stderr, "bench_frame_cost: the bare program failed at %s (is there a display? run under xvfb-run)\n",
+                   sizeText(size).c_str());
+      return 1;
+    }
+    for (const std::string& q : qualities) {
+      runGame(size, q, "1");  // the shader cache as after any earlier start
+      const auto game = runGame(size, q, seconds);
+      const auto cold = runGame(size, q, "0.5", {coldCache("game-cache")});
+      if (!game || !cold) {
+        std::fprintf(stderr, "bench_frame_cost: the game failed at %s, %s\n", sizeText(size).c_str(), q.c_str());
+        ++failures;
+        continue;
+      }
+      const Goals goals = goalsFor(q, size);
+      char buf[1024];
+      std::snprintf(buf, sizeof buf, "| %s | %s | %.0f / %s | %.2f / %s | %.3f / %.3f, %s | %.3f / %.3f, %s | %.1f / %.1f, %s |\n",
+                    sizeText(size).c_str(), q.c_str(), bare->medianFps,
+                    against(game->medianFps, goals.minFps, true).c_str(), bare->p99Ms,
+                    against(game->p99Ms, goals.maxP99Ms, false, 2).c_str(), bare->firstFrameS, game->firstFrameS,
+                    against(game->firstFrameS / bare->firstFrameS, kWarmFirstFrameGoal, false, 2, " x").c_str(),
+                    bareCold->firstFrameS, cold->firstFrameS,
+                    against(cold->firstFrameS / bareCold->firstFrameS, kColdFirstFrameGoal, false, 2, " x").c_str(),
+                    bare->peakMb, game->peakMb,
+                    against(game->peakMb / bare->peakMb, kPeakMemoryGoal, false, 2, " x").c_str());
+      table += buf;
+      std::fprintf(stderr, "%s", buf);  // progress as the series runs
+    }
+  }
+  std::printf("Frame cost, %s s runs, LP_NUM_THREADS=%s\n\n%s", seconds.c_str(), std::getenv("LP_NUM_THREADS"),
+              table.c_str());
+  std::filesystem::remove_all(scratch("").parent_path());
+  return failures == 0 ? 0 : 1;
 }
