@@ -5,7 +5,9 @@
 // the same frames; each frame is drawn into a real window.
 //   xvfb-run -a -s "-screen 0 1080x1920x24" build/bench/bench_pixel_budget [WxH ...]
 // Sizes default to 540x960; TUMBLE_BENCH_SECONDS sets the game time of each run (default 10).
-// The figures do not depend on the machine's speed, only on what is drawn.
+// The figures do not depend on the machine's speed, only on what is drawn. With TUMBLE_BENCH_PNG=DIR
+// each run also writes its frames at 3, 5 and 7 s of game time there (DIR/WxH-quality-Ts.png), the
+// same frames at every level and in every build, for side-by-side comparison.
 #include "app/GameSession.h"
 #include "app/Options.h"
 #include "engine/render/GlRenderBackend.h"
@@ -139,9 +141,20 @@ Budget measure(engine::Window& window, const app::WindowSize& size, int quality,
   const double windowPixels = static_cast<double>(size.width) * static_cast<double>(size.height);
   // The first second settles the start (the backdrop's picture, the first level's column).
   const int settle = 60;
+  const char* pngDir = std::getenv("TUMBLE_BENCH_PNG");
+  const std::array<const char*, 3> qualityNames{"low", "medium", "high"};
   int frame = 0;
   while (session->stepHeadless()) {
     render.render(e);
+    if (pngDir != nullptr && (frame + 1) % 120 == 60 && (frame + 1) / 60 >= 3) {
+      const std::string file = std::string(pngDir) + "/" + std::to_string(size.width) + "x" +
+                               std::to_string(size.height) + "-" + qualityNames[static_cast<std::size_t>(quality)] +
+                               "-" + std::to_string((frame + 1) / 60) + "s.png";
+      std::string pngError;
+      if (!window.writePng(file, pngError)) {
+        std::fprintf(stderr, "bench_pixel_budget: %s\n", pngError.c_str());
+      }
+    }
     window.swap();
     if (++frame <= settle) {
       continue;
