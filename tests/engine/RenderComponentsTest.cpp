@@ -346,6 +346,7 @@ TEST(Graphics, QualityLevelsStepDownInCostAndClamp) {
   for (std::size_t i = 1; i < levels.size(); ++i) {
     SCOPED_TRACE(levels[i].name);
     EXPECT_GE(levels[i].msaaSamples, levels[i - 1].msaaSamples);
+    EXPECT_GE(levels[i].smoothEdges, levels[i - 1].smoothEdges);
     EXPECT_GE(levels[i].particleShare, levels[i - 1].particleShare);
     EXPECT_TRUE(levels[i].msaaSamples != levels[i - 1].msaaSamples ||
                 levels[i].particleShare != levels[i - 1].particleShare || levels[i].shadows != levels[i - 1].shadows);

@@ -18,8 +18,10 @@ Graphics::Graphics()
           {"Low", 1, 1.0f, 0.35f, false, 2.0f, false, false},
           // Medium: lighting per pixel, most particles, real-time shadows.
           {"Medium", 1, 1.0f, 0.7f, true, 1.3f, true, true},
-          // High: 4x smoothed edges, every particle, shadows.
-          {"High", 4, 1.0f, 1.0f, true, 1.0f, true, true},
+          // High: smoothed edges, every particle, shadows, the finest meshes. The edges are smoothed
+          // by one pass over the scene rather than with four samples per pixel, which cost a
+          // software renderer four times every layer of the scene for the same look.
+          {"High", 1, 1.0f, 1.0f, true, 1.0f, true, true, true},
       },
       m_level(static_cast<int>(m_levels.size()) - 1) {}
 

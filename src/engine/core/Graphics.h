@@ -26,6 +26,9 @@ struct QualityLevel {
   bool perPixelLighting = true;
   /// Whether renderers marked as details are drawn.
   bool details = true;
+  /// Edges smoothed by one pass over the finished scene, which looks much as several samples
+  /// per pixel do at a fraction of their cost where every pixel is computed on the processor.
+  bool smoothEdges = false;
 };
 
 class Graphics {

@@ -89,6 +89,8 @@ struct DrawList {
   bool shadows = false;
   Mat4 shadowViewProjection{1.0f};
   int msaaSamples = 1;
+  /// Edges smoothed by a pass over the finished scene (with one sample per pixel).
+  bool smoothEdges = false;
   /// The scene's resolution as a share of the screen's (the interface is always drawn sharp).
   float renderScale = 1.0f;
   /// Lit surfaces shaded per pixel, or per vertex (cheaper).

@@ -5,6 +5,8 @@
 // [SECTION] Frame        shadow pass, backdrop, scene pass, overlay, resolve
 #include "engine/render/GlRenderBackend.h"
 
+#include "engine/render/MeshFactory.h"
+
 #include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -293,6 +295,38 @@ out vec4 fragColor;
 void main() { fragColor = texture(uTex, vUv); }
 )";
 
+// Edge smoothing over the finished scene, in one pass: where the brightness changes sharply
+// across a pixel, it takes the mean of a few reads along the edge (the edge's direction from the
+// four diagonal neighbours); flat areas are passed through with one read.
+const char* kSmoothShader = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uTex;
+uniform vec2 uTexel;
+out vec4 fragColor;
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+  vec3 m = texture(uTex, vUv).rgb;
+  float lNW = luma(texture(uTex, vUv + vec2(-1.0, -1.0) * uTexel).rgb);
+  float lNE = luma(texture(uTex, vUv + vec2(1.0, -1.0) * uTexel).rgb);
+  float lSW = luma(texture(uTex, vUv + vec2(-1.0, 1.0) * uTexel).rgb);
+  float lSE = luma(texture(uTex, vUv + vec2(1.0, 1.0) * uTexel).rgb);
+  float lM = luma(m);
+  float lo = min(lM, min(min(lNW, lNE), min(lSW, lSE)));
+  float hi = max(lM, max(max(lNW, lNE), max(lSW, lSE)));
+  if (hi - lo < max(0.0312, hi * 0.125)) {
+    fragColor = vec4(m, 1.0);
+    return;
+  }
+  vec2 dir = vec2(-((lNW + lNE) - (lSW + lSE)), (lNW + lSW) - (lNE + lSE));
+  float reduce = max((lNW + lNE + lSW + lSE) * (0.25 / 8.0), 1.0 / 128.0);
+  dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), vec2(-8.0), vec2(8.0)) * uTexel;
+  vec3 a = 0.5 * (texture(uTex, vUv + dir * (1.0 / 3.0 - 0.5)).rgb + texture(uTex, vUv + dir * (2.0 / 3.0 - 0.5)).rgb);
+  vec3 b = a * 0.5 + 0.25 * (texture(uTex, vUv - dir * 0.5).rgb + texture(uTex, vUv + dir * 0.5).rgb);
+  float lB = luma(b);
+  fragColor = vec4(lB < lo || lB > hi ? a : b, 1.0);
+}
+)";
+
 // Depth only, for the shadow map.
 const char* kDepthVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
@@ -358,7 +392,7 @@ struct Program {
   GLint color = -1, tex = -1, camPos = -1, lightDir = -1, lightColor = -1, lightCount = -1;
   GLint sky = -1, ground = -1, gloss = -1, flags = -1, shadows = -1, shadowMap = -1;
   GLint color0 = -1, color1 = -1, mvp = -1, textured = -1, fog = -1, fogColor = -1;
-  GLint layerColor = -1, layerUvRect = -1, layered = -1;
+  GLint layerColor = -1, layerUvRect = -1, layered = -1, texel = -1;
 
   void locate() {
     auto at = [this](const char* n) { return glGetUniformLocation(id, n); };
@@ -389,6 +423,7 @@ struct Program {
     layerColor = at("uLayerColor");
     layerUvRect = at("uLayerUvRect");
     layered = at("uLayered");
+    texel = at("uTexel");
   }
 };
 
@@ -454,7 +489,7 @@ void vertexLayout() {
 struct GlRenderBackend::Impl {
   using Pass = GlRenderBackend::Pass;
   using PixelCount = GlRenderBackend::PixelCount;
-  Program lit, vertexLit, plainVertexLit, unlit, gradient, backdrop, copy, depth;
+  Program lit, vertexLit, plainVertexLit, unlit, gradient, backdrop, copy, smooth, depth;
 
   struct GpuMesh {
     std::weak_ptr<const Mesh> source;
@@ -597,7 +632,7 @@ struct GlRenderBackend::Impl {
     if (!queries.empty()) {
       glDeleteQueries(static_cast<GLsizei>(queries.size()), queries.data());
     }
-    for (Program* p : {&lit, &vertexLit, &plainVertexLit, &unlit, &gradient, &backdrop, &copy, &depth}) {
+    for (Program* p : {&lit, &vertexLit, &plainVertexLit, &unlit, &gradient, &backdrop, &copy, &smooth, &depth}) {
       glDeleteProgram(p->id);
     }
   }
@@ -760,9 +795,68 @@ struct GlRenderBackend::Impl {
     return true;
   }
 
+  /// The scene as a picture with depth, for the edge-smoothing pass to read.
+  struct PictureTarget {
+    GLuint fbo = 0, picture = 0, depth = 0;
+    int width = 0, height = 0;
+  };
+  PictureTarget smoothTarget;
+  /// A square over the whole view, for the backend's own full-view passes.
+  const MeshPtr fullView = share(MeshFactory::quadXY("full view"));
+
+  static void release(PictureTarget& t) {
+    glDeleteFramebuffers(1, &t.fbo);
+    glDeleteTextures(1, &t.picture);
+    glDeleteRenderbuffers(1, &t.depth);
+    t = PictureTarget{};
+  }
+
+  /// Makes `t` a w x h picture target; false when the driver refuses it.
+  bool ensure(PictureTarget& t, int w, int h) {
+    if (t.fbo != 0 && t.width == w && t.height == h) {
+      return true;
+    }
+    release(t);
+    glGenTextures(1, &t.picture);
+    glBindTexture(GL_TEXTURE_2D, t.picture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    // Linear: the smoothing pass reads between pixels along an edge.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenFramebuffers(1, &t.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.picture, 0);
+    glGenRenderbuffers(1, &t.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      release(t);
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      return false;
+    }
+    t.width = w;
+    t.height = h;
+    return true;
+  }
+
   void releaseTarget() {
     release(sceneTarget);
     release(resolveTarget);
+    release(smoothTarget);
+  }
+
+  /// The finished scene in `smoothTarget` onto the bound framebuffer, its edges smoothed.
+  void smoothPass() {
+    fullViewState();
+    glUseProgram(smooth.id);
+    glUniform1i(smooth.tex, 0);
+    glUniform2f(smooth.texel, 1.0f / static_cast<float>(smoothTarget.width),
+                1.0f / static_cast<float>(smoothTarget.height));
+    glBindTexture(GL_TEXTURE_2D, smoothTarget.picture);
+    counted(Pass::Resolve, nullptr, false, [&] { drawMesh(fullView); });
   }
 
   void ensureShadowMap() {
@@ -1087,10 +1181,11 @@ struct GlRenderBackend::Impl {
       const DrawItem* picture =
           i + 1 < list.items.size() && isPictureLayer(list.items[i + 1]) ? &list.items[i + 1] : nullptr;
       const std::size_t next = i + (picture != nullptr ? 2 : 1);
-      // Only a backdrop that is the whole of the full-view items, drawn straight into the window,
-      // is kept as a picture.
-      const bool keepable =
-          i == 0 && into == 0 && (next == list.items.size() || !list.items[next].fullScreen);
+      // Only a backdrop that is the whole of the full-view items, drawn into a single-sample
+      // target of the view's size (the window or the smoothing pass's picture), is kept as a
+      // picture.
+      const bool keepable = i == 0 && (into == 0 || into == smoothTarget.fbo) &&
+                            (next == list.items.size() || !list.items[next].fullScreen);
       BackdropKey key = backdropKey(item, picture, width, height);
       BackdropCache& c = backdropCache;
       if (keepable && c.last == key) {
@@ -1263,7 +1358,10 @@ struct GlRenderBackend::Impl {
     const int sw = std::max(1, static_cast<int>(static_cast<float>(w) * scale + 0.5f));
     const int sh = std::max(1, static_cast<int>(static_cast<float>(h) * scale + 0.5f));
     const int samples = std::min(std::max(list.msaaSamples, 1), static_cast<int>(maxSamples));
-    bool offscreen = samples > 1 || sw != w || sh != h;
+    // Edges smoothed in a pass over the finished scene: the scene goes into a picture first.
+    const bool smoothed = list.smoothEdges && samples == 1 && sw == w && sh == h && list.hasCamera &&
+                          ready(smooth) && ensure(smoothTarget, w, h);
+    bool offscreen = !smoothed && (samples > 1 || sw != w || sh != h);
     if (offscreen && !ensure(sceneTarget, sw, sh, samples, true)) {
       if (!warnedTarget) {
         std::fprintf(stderr, "tumbleorb: render: an offscreen %dx%d target of %d samples is refused; drawing without\n",
@@ -1273,7 +1371,8 @@ struct GlRenderBackend::Impl {
       maxSamples = 1;
       offscreen = false;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, offscreen ? sceneTarget.fbo : 0);
+    const GLuint sceneInto = smoothed ? smoothTarget.fbo : (offscreen ? sceneTarget.fbo : 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneInto);
     glViewport(0, 0, offscreen ? sw : w, offscreen ? sh : h);
     glDepthMask(GL_TRUE);
     glClearColor(list.clearColor.r, list.clearColor.g, list.clearColor.b, 1.0f);
@@ -1284,7 +1383,11 @@ struct GlRenderBackend::Impl {
     glDepthFunc(GL_LEQUAL);
     glPolygonOffset(-1.0f, -2.0f);
     if (list.hasCamera) {
-      scenePass(list, offscreen ? sceneTarget.fbo : 0, offscreen ? sw : w, offscreen ? sh : h);
+      scenePass(list, sceneInto, offscreen ? sw : w, offscreen ? sh : h);
+    }
+    if (smoothed) {
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      smoothPass();
     }
     if (offscreen) {
       GLuint source = sceneTarget.fbo;
@@ -1324,13 +1427,14 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::create(std::string& error, Con
     std::string vs;
     std::string fs;
   };
-  for (Source& s : std::array<Source, 8>{Source{&m.lit, litVertexSource(kLitVertexBody), litFragmentSource(kLitBody)},
+  for (Source& s : std::array<Source, 9>{Source{&m.lit, litVertexSource(kLitVertexBody), litFragmentSource(kLitBody)},
                                           Source{&m.vertexLit, litVertexSource(kVertexLitBody), kVertexColorShader},
                                           Source{&m.plainVertexLit, litVertexSource(kVertexLitBody), kPlainVertexColorShader},
                                           Source{&m.unlit, vertexSource(kVertexBody), kUnlitShader},
                                           Source{&m.gradient, vertexSource(kVertexBody), kGradientShader},
                                           Source{&m.backdrop, kBackdropVertexShader, kBackdropShader},
                                           Source{&m.copy, kCopyVertexShader, kCopyShader},
+                                          Source{&m.smooth, kCopyVertexShader, kSmoothShader},
                                           Source{&m.depth, kDepthVertexShader, kDepthFragmentShader}}) {
     s.program->vertexSource = std::move(s.vs);
     s.program->fragmentSource = std::move(s.fs);

@@ -143,6 +143,7 @@ DrawList RenderSystem::build(Scene& scene, const Graphics& graphics, int width, 
   list.height = std::max(height, 1);
   const QualityLevel& quality = graphics.quality();
   list.msaaSamples = quality.msaaSamples;
+  list.smoothEdges = quality.smoothEdges;
   list.renderScale = quality.renderScale;
   list.perPixelLighting = quality.perPixelLighting;
   m_stats = {};
