@@ -525,7 +525,7 @@ struct GlRenderBackend::Impl {
   GLint maxSamples = 1;
 
   // The shadow map.
-  static constexpr int kShadowSize = 1024;
+  static constexpr int kShadowSize = 512;
   GLuint shadowFbo = 0, shadowTex = 0;
 
   std::uint64_t frames = 0;
