@@ -37,6 +37,7 @@ Enemy::Enemy(const Enemy& other)
       m_c1(other.m_c1),
       m_c2(other.m_c2),
       ShadownMat(other.ShadownMat),
+      m_shadowPartMesh(other.m_shadowPartMesh),
       m_shadowMemo(other.m_shadowMemo) {}
 
 void Enemy::BuildRing() {
@@ -89,6 +90,14 @@ void Enemy::MergeMesh(engine::SceneObject* parentModuleComponent) {
   // the same inputs; merge once and share the result.
   if (!m_shadowMemo->mesh || !sameInputs(m_shadowMemo->inputs, inputs)) {
     m_shadowMemo->mesh = engine::combineMeshes(inputs, "new ModuleComponent");
+    m_shadowMemo->rim = nullptr;
+    if (m_shadowPartMesh) {
+      std::vector<engine::MeshInstance> rims = inputs;
+      for (engine::MeshInstance& r : rims) {
+        r.mesh = m_shadowPartMesh;
+      }
+      m_shadowMemo->rim = engine::combineMeshes(rims, "new ModuleComponent (rim)");
+    }
     m_shadowMemo->inputs = std::move(inputs);
   }
 
@@ -101,6 +110,10 @@ void Enemy::MergeMesh(engine::SceneObject* parentModuleComponent) {
   renderer.useReflectionProbes = false;
   renderer.castShadows = false;
   renderer.receiveShadows = false;
+  // Only its rim can show past its own figure, from any distance: it is drawn as that.
+  if (m_shadowMemo->rim) {
+    renderer.lods = {{0.0f, m_shadowMemo->rim}};
+  }
   // It lies under its own figure and shows only at the edges, yet a software renderer tests
   // every pixel of it: the lowest quality leaves it out.
   renderer.isDetail = true;

@@ -39,6 +39,10 @@ class Enemy : public engine::ComponentOf<Enemy> {
   engine::Color m_c2 = engine::Color::white();
   /// Material of the shadow copy; set on each shape template.
   engine::MaterialPtr ShadownMat;
+  /// The part's outer rim, which is all of a part the shadow copy can show past the figure
+  /// (set on each shape template; null: the copy is drawn whole). The copy keeps the whole ring
+  /// as its mesh and is drawn as the merged rims, the same picture for a fraction of the pixels.
+  engine::MeshPtr m_shadowPartMesh;
 
   bool IsDeath() const { return _mDeath; }
   /// Ring creation: the first child is the authored part; the rest are copies turned about the
@@ -71,6 +75,7 @@ class Enemy : public engine::ComponentOf<Enemy> {
   struct ShadowMemo {
     std::vector<engine::MeshInstance> inputs;
     engine::MeshPtr mesh;
+    engine::MeshPtr rim;  ///< The same placements of the parts' rims; null without a rim mesh.
   };
 
   bool _mDeath = false;

@@ -87,6 +87,14 @@ engine::MeshPtr ColumnMeshBuilder::partFar(const FigureShape& shape) {
   return aboutPivot(std::move(slab), partPivot(shape), shape.name + " part (far)");
 }
 
+engine::MeshPtr ColumnMeshBuilder::partRim(const FigureShape& shape) {
+  const float sweep = sweepFor(shape);
+  const float inner = std::max(shape.inner, shape.outer - kShadowRim);
+  std::vector<MeshInstance> rim{
+      band("rim", inner, shape.outer, shape.height, kPartTop, -sweep * 0.5f, sweep, std::max(shape.segments, 1), 0.0f)};
+  return aboutPivot(std::move(rim), partPivot(shape), shape.name + " rim");
+}
+
 engine::MeshPtr ColumnMeshBuilder::partHull(const FigureShape& shape) {
   const float sweep = sweepFor(shape);
   std::vector<MeshInstance> slab{band("hull", shape.inner, shape.outer, shape.height, kPartTop, -sweep * 0.5f, sweep, 3, 0.0f)};

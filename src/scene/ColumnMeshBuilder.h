@@ -26,6 +26,10 @@ class ColumnMeshBuilder {
   /// Camera distance (times the quality level's detail bias) from which a part is drawn with
   /// partFar: at the lowest quality, the figures from about the seventh below the ball.
   static constexpr float kFarPartDistance = 13.5f;
+  /// The outer rim of the part, kShadowRim wide, over the same arc and pivot: what the part adds
+  /// to its figure's flat shadow copy, which shows only past the figure's outer edge.
+  static engine::MeshPtr partRim(const FigureShape& shape);
+  static constexpr float kShadowRim = 0.25f;
   /// A coarse slab over the same part, about the same pivot, for its convex collider.
   static engine::MeshPtr partHull(const FigureShape& shape);
   /// The arc one part covers, degrees.

@@ -86,6 +86,7 @@ engine::SceneObject& LevelAuthor::makeFigureTemplate(engine::Scene& scene, const
   auto& enemy = figure.addComponent<Enemy>();
   enemy.m_numParts = shape.parts;
   enemy.ShadownMat = shadowMat;
+  enemy.m_shadowPartMesh = ColumnMeshBuilder::partRim(shape);
   figure.addComponent<ParticleController>();
 
   engine::SceneObject& part = scene.create("Part", &figure);

@@ -118,6 +118,30 @@ TEST_F(Figure, TheShadowIsTheWholeRingSquashedFlatJustBelowTheFigure) {
   EXPECT_NEAR(glm::distance(r->mesh->positions[3 * part.vertexCount()], expected), 0.0f, 1e-5f);
 }
 
+TEST_F(Figure, TheShadowIsDrawnAsTheRingsRimWhichIsAllOfItThatShows) {
+  Enemy& e = rig.copy(rig.figureTemplate(8), 0.0f, 0.7f);
+  e.MergeMesh(&e.object());
+  const auto* r = e.shadow()->getComponent<engine::MeshRenderer>();
+  ASSERT_NE(r, nullptr);
+  const engine::MeshPtr& drawn = r->meshAt(0.0f);
+  EXPECT_EQ(drawn, r->meshAt(1000.0f)) << "the same from any distance";
+  ASSERT_NE(drawn, r->mesh);
+  // Distance from the figure's axis of the farthest and nearest vertex.
+  auto radii = [](const engine::Mesh& m) {
+    float lo = 1e9f;
+    float hi = 0.0f;
+    for (const engine::Vec3& p : m.positions) {
+      lo = std::min(lo, std::hypot(p.x, p.z));
+      hi = std::max(hi, std::hypot(p.x, p.z));
+    }
+    return std::pair{lo, hi};
+  };
+  const auto [wholeIn, wholeOut] = radii(*r->mesh);
+  const auto [rimIn, rimOut] = radii(*drawn);
+  EXPECT_NEAR(rimOut, wholeOut, 1e-4f) << "the same outer edge";
+  EXPECT_GT(rimIn, wholeIn + 0.5f) << "nothing of the inner ring, which lies under the figure";
+}
+
 TEST_F(Figure, ABumpSquashesOnceAndASecondBumpDuringItDoesNothing) {
   Enemy& e = rig.figure(8);
   e.object().setLocalScale(engine::Vec3{1.05f});
