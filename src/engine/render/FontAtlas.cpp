@@ -208,6 +208,12 @@ std::unique_ptr<FontAtlas> FontAtlas::load(const std::string& fontFile, std::str
 float FontAtlas::capHeight(float size) const { return m_font->capUnits * size; }
 
 FontAtlas::Face& FontAtlas::face(int pixels, int outline) const {
+  // A window dragged through many sizes leaves an atlas at each; past a few dozen they all go
+  // and the sizes in use are baked again (a frame's quads keep their own atlases alive).
+  constexpr std::size_t kMaxFaces = 48;
+  if (m_faces.size() >= kMaxFaces && m_faces.find({pixels, outline}) == m_faces.end()) {
+    m_faces.clear();
+  }
   auto& f = m_faces[{pixels, outline}];
   if (!f) {
     f = std::make_unique<Face>();
