@@ -20,6 +20,7 @@
 #include "ui/UISettingView.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace {
@@ -30,6 +31,11 @@ constexpr int kFollowMinRemaining = 3;   ///< The camera follows while this many
 constexpr float kContinueProgress = 0.2f;  ///< A continue needs more than this share smashed.
 constexpr float kLowFireWarning = 0.2f;  ///< Fire fill under which the warning shows.
 constexpr double kClockSlack = 1e-6;     ///< Seconds of rounding the play-time threshold forgives.
+/// The death's camera shake: how far the rig swings to each side (world units), how fast
+/// (radians per second) and for how long (seconds); the beat before the game-over screen outlasts it.
+constexpr float kShakeWidth = 0.07f;
+constexpr float kShakeRate = 60.0f;
+constexpr float kShakeSeconds = 0.3f;
 }  // namespace
 
 GameController::GameController() { _instance = this; }
@@ -83,6 +89,7 @@ void GameController::start() {
 
 void GameController::Restart() {
   cancelInvoke("ShowGameOverAfterBeat");  // a crash's screen is not opened over the new attempt
+  m_shakeAge = -1.0f;
   m_pitch = 0.0f;  // the next fixed step lifts it to 1.0, so no smash sounds below 1.0
   CurKillCount = 0;
   m_bContinue = false;
@@ -166,6 +173,16 @@ void GameController::fixedUpdate() {
     const float y = rig.y + (MPlayerMover->PlayerPos().y - rig.y) * kCameraLag;
     m_camera->setPosition(engine::Vec3{0.0f, y, rig.z});
   }
+  if (m_camera != nullptr && m_shakeAge >= 0.0f) {
+    // The death's shake: a quick side-to-side of the rig that dies away within kShakeSeconds.
+    m_shakeAge += engine().time().fixedDeltaTime();
+    const float left = 1.0f - std::min(m_shakeAge / kShakeSeconds, 1.0f);
+    const engine::Vec3 rig = m_camera->position();
+    m_camera->setPosition(engine::Vec3{kShakeWidth * left * std::sin(kShakeRate * m_shakeAge), rig.y, rig.z});
+    if (left <= 0.0f) {
+      m_shakeAge = -1.0f;
+    }
+  }
   m_pitch = std::max(m_pitch - kPitchRelax, 1.0f);
 }
 
@@ -242,6 +259,7 @@ void GameController::onCrash() {
   m_overScores = data.scores();
   cancelInvoke("ShowGameOverAfterBeat");
   invoke("ShowGameOverAfterBeat", kDeathBeat, &GameController::ShowGameOverAfterBeat);
+  m_shakeAge = 0.0f;
   if (m_fire != nullptr) {
     m_fire->Reset();
   }

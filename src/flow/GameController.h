@@ -108,4 +108,6 @@ class GameController : public engine::ComponentOf<GameController> {
   int m_overScores = 0;
   /// An opportunity met the play-time threshold while the rate-us dialog was up or coming.
   bool m_interstitialOwed = false;
+  /// Seconds into the death's camera shake; negative when none runs.
+  float m_shakeAge = -1.0f;
 };

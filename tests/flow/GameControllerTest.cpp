@@ -15,6 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -197,6 +200,22 @@ TEST_F(GameFlow, GameOverScreenOpensAfterTheDeathBeat) {
     e.frame(kFrame);
   }
   EXPECT_EQ(ui->gameOvers.size(), 1u);
+}
+
+TEST_F(GameFlow, DeathShakesTheCameraBrieflyAndLeavesItOnTheBallsLine) {
+  e.frame(kFrame);
+  game->onCrash();
+  float widest = 0.0f;
+  for (int i = 0; i < 12; ++i) {  // 0.2 s
+    e.frame(kFrame);
+    widest = std::max(widest, std::abs(camera->position().x));
+  }
+  EXPECT_GT(widest, 0.02f);
+  EXPECT_LT(widest, 0.1f);
+  for (int i = 0; i < 12; ++i) {
+    e.frame(kFrame);
+  }
+  EXPECT_FLOAT_EQ(camera->position().x, 0.0f);
 }
 
 TEST_F(GameFlow, OneContinuePerAttemptUntilRestart) {
