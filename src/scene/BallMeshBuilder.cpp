@@ -1,12 +1,13 @@
 // Ball geometry builders: lattice surfaces, icosphere gems, rings, shell pieces and splashes.
 #include "scene/BallMeshBuilder.h"
 
+#include "engine/core/Random.h"
+
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <map>
-#include <random>
 #include <utility>
 
 namespace {
@@ -265,15 +266,14 @@ std::vector<BallMeshBuilder::Piece> BallMeshBuilder::pieces(int slices, int stac
 }
 
 Mesh BallMeshBuilder::splash(std::string name, float radius, unsigned seed) {
-  std::mt19937 gen(seed);
-  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  engine::Random gen(seed);
   Mesh m;
   m.name = std::move(name);
   const Vec3 up{0.0f, 1.0f, 0.0f};
   // A lobed blot: radius varies with two waves of random phase around the rim.
   auto disc = [&](const Vec3& centre, float r, int lobes, float lobeDepth, int steps) {
-    const float phase1 = unit(gen) * 2.0f * engine::kPi;
-    const float phase2 = unit(gen) * 2.0f * engine::kPi;
+    const float phase1 = gen.value() * 2.0f * engine::kPi;
+    const float phase2 = gen.value() * 2.0f * engine::kPi;
     const auto base = static_cast<std::uint32_t>(m.positions.size());
     addVertex(m, centre, up, Vec2{0.5f, 0.5f}, Color::white());
     for (int i = 0; i < steps; ++i) {
@@ -290,11 +290,11 @@ Mesh BallMeshBuilder::splash(std::string name, float radius, unsigned seed) {
     }
   };
   disc(Vec3{0.0f}, radius * 0.55f, 5, 0.18f, 40);
-  const int drops = 5 + static_cast<int>(unit(gen) * 3.0f);
+  const int drops = 5 + static_cast<int>(gen.value() * 3.0f);
   for (int i = 0; i < drops; ++i) {
-    const float a = 2.0f * engine::kPi * (static_cast<float>(i) + 0.6f * unit(gen)) / static_cast<float>(drops);
-    const float dist = radius * (0.7f + 0.25f * unit(gen));
-    disc(Vec3{std::cos(a), 0.0f, std::sin(a)} * dist, radius * (0.06f + 0.06f * unit(gen)), 3, 0.1f, 12);
+    const float a = 2.0f * engine::kPi * (static_cast<float>(i) + 0.6f * gen.value()) / static_cast<float>(drops);
+    const float dist = radius * (0.7f + 0.25f * gen.value());
+    disc(Vec3{std::cos(a), 0.0f, std::sin(a)} * dist, radius * (0.06f + 0.06f * gen.value()), 3, 0.1f, 12);
   }
   return m;
 }

@@ -2,6 +2,7 @@
 #include "engine/render/ParticleSystem.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Random.h"
 
 #include <algorithm>
 #include <cmath>
@@ -53,8 +54,8 @@ void ParticleSystem::stop(bool clearParticles) {
 void ParticleSystem::emit(int count) { spawn(count); }
 
 float ParticleSystem::draw(float lo, float hi) {
-  std::uniform_real_distribution<float> d(std::min(lo, hi), std::nextafter(std::max(lo, hi), 3.4e38f));
-  return d(m_rng);
+  using Gen = decltype(m_rng);
+  return Random::closed(m_rng() - Gen::min(), Gen::max() - Gen::min(), std::min(lo, hi), std::max(lo, hi));
 }
 
 float ParticleSystem::draw(const Range& r) { return draw(r.min, r.max); }
