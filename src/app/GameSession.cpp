@@ -8,6 +8,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/native/ScriptedAdSide.h"
+#include "engine/platform/FrameLoop.h"
+#include "engine/platform/Threads.h"
 #include "engine/platform/Window.h"
 #include "scene/SceneAuthor.h"
 #include "state/GlobalDataCenter.h"
@@ -75,8 +77,12 @@ std::unique_ptr<GameSession> GameSession::create(const Options& options, std::st
     s->m_player = std::make_unique<ScriptPlayer>(
         std::move(*script), [self] { self->writeState(); }, [self](const ScriptCommand& c) { self->onNative(c); });
   }
-  if (headless) {
+  if (headless || !engine::Threads::kAvailable) {
     s->buildScene();
+    if (!headless) {
+      std::string ignored;
+      s->m_font = engine::FontAtlas::load(engine::FontAtlas::defaultFontFile(), ignored);
+    }
   } else {
     // In a window the scene is built while the main thread opens the window and the renderer,
     // which touch nothing of the engine's; run() waits for it before the first frame.
@@ -196,9 +202,8 @@ int GameSession::runWindowed() {
     windowConfig.width = m_options.windowSize->width;
     windowConfig.height = m_options.windowSize->height;
   }
-  engine::FrameStats frameStats;
-  std::unique_ptr<engine::Window> window = engine::Window::open(windowConfig, error);
-  if (!window) {
+  m_window = engine::Window::open(windowConfig, error);
+  if (!m_window) {
     std::fprintf(stderr, "tumbleorb: %s\n", error.c_str());
     return 1;
   }
@@ -215,57 +220,71 @@ int GameSession::runWindowed() {
   } else if (backend->isSoftware()) {
     e.graphics().setQualityLevel(0);
   }
-  auto& renderer = e.addSystem(std::make_unique<engine::RenderSystem>(std::move(backend)));
-  renderer.setFont(std::move(m_font));
-  // The renderer lets go of the device before the window closes, whichever way the loop ends.
-  struct ReleaseDevice {
-    engine::RenderSystem& renderer;
-    ~ReleaseDevice() { renderer.shutdown(); }
-  } releaseDevice{renderer};
-  double last = window->now();
-  while (window->pollEvents(e.input())) {
-    // Measure the frame, then simulate it.
-    const double now = window->now();
-    const double dt = now - last;
-    last = now;
-    if (m_player) {
-      m_player->beforeFrame(e, e.time().timeAsDouble() + dt);
+  m_renderer = &e.addSystem(std::make_unique<engine::RenderSystem>(std::move(backend)));
+  m_renderer->setFont(std::move(m_font));
+  m_frameStats = std::make_unique<engine::FrameStats>();
+  m_lastFrame = m_window->now();
+  return engine::FrameLoop::run([this] { return windowedFrame(); }, [this] { return finishWindowed(); });
+}
+
+bool GameSession::windowedFrame() {
+  engine::Engine& e = *m_engine;
+  engine::Window& window = *m_window;
+  if (!window.pollEvents(e.input())) {
+    return false;
+  }
+  // Measure the frame, then simulate it.
+  const double now = window.now();
+  const double dt = now - m_lastFrame;
+  m_lastFrame = now;
+  if (m_player) {
+    m_player->beforeFrame(e, e.time().timeAsDouble() + dt);
+  }
+  e.graphics().setScreenSize(window.drawableWidth(), window.drawableHeight());
+  e.frame(dt);
+  if (m_bot) {
+    m_bot->afterFrame(e);
+  }
+  if (m_player && !m_player->afterFrame()) {
+    m_quit = true;
+  }
+  // Draw, then show the frame.
+  m_renderer->render(e);
+  if (!m_options.screenshot.empty() && m_options.screenshotAt &&
+      e.time().timeAsDouble() + 1e-9 >= *m_options.screenshotAt) {
+    std::string error;
+    if (!window.writePng(m_options.screenshot.string(), error)) {
+      std::fprintf(stderr, "tumbleorb: %s\n", error.c_str());
+      m_exitCode = 1;
     }
-    e.graphics().setScreenSize(window->drawableWidth(), window->drawableHeight());
-    e.frame(dt);
-    if (m_bot) {
-      m_bot->afterFrame(e);
-    }
-    if (m_player && !m_player->afterFrame()) {
-      m_quit = true;
-    }
-    // Draw, then show the frame.
-    renderer.render(e);
-    if (!m_options.screenshot.empty() && m_options.screenshotAt &&
-        e.time().timeAsDouble() + 1e-9 >= *m_options.screenshotAt) {
-      if (!window->writePng(m_options.screenshot.string(), error)) {
-        std::fprintf(stderr, "tumbleorb: %s\n", error.c_str());
-        return 1;
-      }
-      break;
-    }
-    window->swap();
-    frameStats.frameShown();
-    if (shouldStop()) {
-      break;
-    }
-    // Swaps are not always throttled (no vsync under a virtual display): keep to the target rate.
-    const int fps = m_options.uncapped ? 0 : e.time().targetFrameRate();
-    if (fps > 0) {
-      const double budget = 1.0 / fps;
-      const double spent = window->now() - now;
-      if (spent < budget) {
-        std::this_thread::sleep_for(std::chrono::duration<double>(budget - spent));
-      }
+    return false;
+  }
+  window.swap();
+  m_frameStats->frameShown();
+  if (shouldStop()) {
+    return false;
+  }
+  // Swaps are not always throttled (no vsync under a virtual display): keep to the target rate.
+  const int fps = m_options.uncapped || engine::FrameLoop::kPacedByHost ? 0 : e.time().targetFrameRate();
+  if (fps > 0) {
+    const double budget = 1.0 / fps;
+    const double spent = window.now() - now;
+    if (spent < budget) {
+      std::this_thread::sleep_for(std::chrono::duration<double>(budget - spent));
     }
   }
+  return true;
+}
+
+int GameSession::finishWindowed() {
+  // The renderer lets go of the device before the window closes.
+  m_renderer->shutdown();
+  if (m_exitCode != 0) {
+    return m_exitCode;
+  }
   writeState();
-  if (!m_options.frameStats.empty() && !frameStats.write(m_options.frameStats, error)) {
+  std::string error;
+  if (!m_options.frameStats.empty() && !m_frameStats->write(m_options.frameStats, error)) {
     std::fprintf(stderr, "tumbleorb: %s\n", error.c_str());
     return 1;
   }

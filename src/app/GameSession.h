@@ -16,7 +16,10 @@
 
 namespace engine {
 class FontAtlas;
+class FrameStats;
+class RenderSystem;
 class ScriptedAdSide;
+class Window;
 }
 
 namespace app {
@@ -49,7 +52,12 @@ class GameSession {
   /// Waits for a scene being built on another thread.
   void awaitScene() const;
   int runHeadless();
+  /// Opens the window and the renderer, then hands the frames to the platform's frame loop.
   int runWindowed();
+  /// One windowed frame; false once the run is over.
+  bool windowedFrame();
+  /// After the last windowed frame: the final state line and the frame figures; the exit code.
+  int finishWindowed();
   bool shouldStop() const;
   void writeState();
   void onNative(const ScriptCommand& c);
@@ -66,6 +74,12 @@ class GameSession {
   /// joined before anything else touches the engine.
   mutable std::thread m_sceneBuilder;
   std::unique_ptr<engine::FontAtlas> m_font;  ///< Baked by the scene builder for the renderer.
+  // The windowed run's frame loop state.
+  std::unique_ptr<engine::Window> m_window;
+  engine::RenderSystem* m_renderer = nullptr;  ///< Owned by the engine.
+  std::unique_ptr<engine::FrameStats> m_frameStats;
+  double m_lastFrame = 0.0;
+  int m_exitCode = 0;
 };
 
 }  // namespace app

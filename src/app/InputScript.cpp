@@ -3,8 +3,10 @@
 
 #include <fmt/format.h>
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -22,10 +24,40 @@ std::vector<std::string> words(const std::string& line) {
   return out;
 }
 
+/// A plain decimal: an optional minus, digits with an optional point, an optional exponent. The
+/// shape is checked here and the value read with strtod (the program never sets a C locale, so
+/// its decimal point is a point): every build reads a script the same way.
 bool parseNumber(const std::string& s, double& out) {
-  const char* end = s.data() + s.size();
-  auto [p, ec] = std::from_chars(s.data(), end, out);
-  return ec == std::errc() && p == end && std::isfinite(out);
+  std::size_t i = s.empty() || s[0] != '-' ? 0 : 1;
+  const auto digits = [&s, &i] {
+    const std::size_t from = i;
+    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])) != 0) {
+      ++i;
+    }
+    return i - from;
+  };
+  std::size_t mantissa = digits();
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    mantissa += digits();
+  }
+  if (mantissa == 0) {
+    return false;
+  }
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    ++i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+      ++i;
+    }
+    if (digits() == 0) {
+      return false;
+    }
+  }
+  if (i != s.size()) {
+    return false;
+  }
+  out = std::strtod(s.c_str(), nullptr);
+  return std::isfinite(out);
 }
 
 bool parseInt(const std::string& s, int& out) {

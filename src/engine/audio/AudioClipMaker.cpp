@@ -2,6 +2,7 @@
 #include "engine/audio/AudioClipMaker.h"
 
 #include "engine/core/Engine.h"
+#include "engine/platform/Threads.h"
 
 namespace engine {
 
@@ -21,7 +22,12 @@ struct AudioClipMaker::Job {
   AudioClipPtr clip;
 };
 
-AudioClipMaker::AudioClipMaker() : m_worker([this] { run(); }) {}
+AudioClipMaker::AudioClipMaker() {
+  // Without threads there is no worker: each clip is made by its first play.
+  if constexpr (Threads::kAvailable) {
+    m_worker = std::thread([this] { run(); });
+  }
+}
 
 AudioClipMaker::~AudioClipMaker() {
   {
@@ -30,7 +36,9 @@ AudioClipMaker::~AudioClipMaker() {
     m_queue.clear();
   }
   m_wake.notify_all();
-  m_worker.join();
+  if (m_worker.joinable()) {
+    m_worker.join();
+  }
 }
 
 AudioClipMaker& AudioClipMaker::of(Engine& engine) {
@@ -44,7 +52,9 @@ AudioClipMaker::ClipSource AudioClipMaker::add(Recipe recipe) {
   auto job = std::make_shared<Job>(std::move(recipe));
   {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_queue.push_back(job);
+    if (m_worker.joinable()) {
+      m_queue.push_back(job);
+    }
   }
   m_wake.notify_one();
   return [job] { return job->get(); };

@@ -1,7 +1,8 @@
 // Clips made by code (synthesised sounds) ahead of need, on one background thread, so that neither
 // start-up nor the first play of a sound waits for its samples. A play that comes before the worker
 // got to its clip makes the clip itself, or waits for the worker to finish it: every clip is made
-// exactly once, by the same recipe, so its samples do not depend on which thread made it.
+// exactly once, by the same recipe, so its samples do not depend on which thread made it. A build
+// without threads has no worker, and every clip is made by its first caller.
 #pragma once
 
 #include "engine/audio/AudioClip.h"

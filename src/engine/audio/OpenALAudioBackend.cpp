@@ -5,7 +5,14 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+// The browser's OpenAL (over Web Audio) has no extension header, and so no output limiter and no
+// loopback device; sound plays all the same.
+#if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
+#define TUMBLE_OPENAL_EXTENSIONS 1
+#else
+#define TUMBLE_OPENAL_EXTENSIONS 0
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +23,7 @@ namespace engine {
 struct OpenALAudioBackend::Impl {
   ALCdevice* device = nullptr;
   ALCcontext* context = nullptr;
-  LPALCRENDERSAMPLESSOFT renderSamples = nullptr;
+  void (*renderSamples)(ALCdevice*, ALCvoid*, ALCsizei) = nullptr;  ///< alcRenderSamplesSOFT
   struct Buffer {
     AudioClipPtr clip;  ///< Kept alive so that the key cannot be reused by another clip.
     ALuint buffer = 0;
@@ -31,8 +38,12 @@ struct OpenALAudioBackend::Impl {
 
 namespace {
 
+#if TUMBLE_OPENAL_EXTENSIONS
 /// Attributes asking for the output limiter, so that many sounds at once duck instead of clipping.
 const ALCint kLimiterAttrs[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
+#else
+const ALCint* const kLimiterAttrs = nullptr;
+#endif
 
 }  // namespace
 
@@ -61,6 +72,10 @@ std::unique_ptr<OpenALAudioBackend> OpenALAudioBackend::openDevice(Log& log) {
 }
 
 std::unique_ptr<OpenALAudioBackend> OpenALAudioBackend::openLoopback(Log& log, int sampleRate) {
+#if !TUMBLE_OPENAL_EXTENSIONS
+  log.warn("audio: this OpenAL has no loopback device ({} Hz asked for)", sampleRate);
+  return nullptr;
+#else
   if (alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") != ALC_TRUE) {
     log.warn("audio: OpenAL has no loopback device (ALC_SOFT_loopback)");
     return nullptr;
@@ -92,6 +107,7 @@ std::unique_ptr<OpenALAudioBackend> OpenALAudioBackend::openLoopback(Log& log, i
   std::unique_ptr<OpenALAudioBackend> backend(new OpenALAudioBackend(std::move(impl), true, sampleRate));
   backend->makeCurrent();
   return backend;
+#endif
 }
 
 OpenALAudioBackend::OpenALAudioBackend(std::unique_ptr<Impl> impl, bool loopback, int sampleRate)

@@ -1,9 +1,13 @@
-// Gamepad rumble through SDL's game controller API.
+// Gamepad rumble through SDL's game controller API; in a browser, the phone's own vibrator.
 #include "engine/platform/GamepadRumble.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+
+#ifdef __EMSCRIPTEN__
+extern "C" int tumble_vibrate(unsigned milliseconds);
+#endif
 
 namespace engine {
 
@@ -20,6 +24,10 @@ GamepadRumble::~GamepadRumble() {
 }
 
 bool GamepadRumble::rumble(float strength, std::uint32_t milliseconds) {
+#ifdef __EMSCRIPTEN__
+  // A phone's browser buzzes the phone itself; its vibrator has one strength.
+  return tumble_vibrate(strength > 0.0f ? milliseconds : 0u) != 0;
+#endif
   // The window starts SDL; without it (headless) there is nothing to rumble.
   if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) {
     return false;

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -337,9 +338,25 @@ const char* kDepthFragmentShader = R"(#version 330 core
 void main() {}
 )";
 
+/// Whether the context is OpenGL ES (WebGL2 in a browser) rather than desktop OpenGL.
+bool isEsContext() {
+  const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  return version != nullptr && std::string_view(version).find("OpenGL ES") != std::string_view::npos;
+}
+
 GLuint compile(GLenum type, const char* src, std::string& error) {
+  // One source for both kinds of context: on OpenGL ES the desktop's version line gives way to
+  // GLSL ES 3.00's, with the precisions it asks for.
+  std::string text = src;
+  const std::string_view desktop = kGlslVersion;
+  if (text.starts_with(desktop) && isEsContext()) {
+    text.replace(0, desktop.size(),
+                 "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                 "precision highp sampler2DShadow;\n");
+  }
+  const char* source = text.c_str();
   const GLuint s = glCreateShader(type);
-  glShaderSource(s, 1, &src, nullptr);
+  glShaderSource(s, 1, &source, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -511,7 +528,6 @@ struct GlRenderBackend::Impl {
   struct StreamRange {
     GLsizei count = 0;
     std::size_t firstIndex = 0;
-    GLint baseVertex = 0;
   };
   std::vector<Vertex> streamVertices;
   std::vector<std::uint32_t> streamIndices;
@@ -523,6 +539,7 @@ struct GlRenderBackend::Impl {
   std::vector<OverlayBatch> overlayBatches;
 
   GLint maxSamples = 1;
+  bool es = false;  ///< An OpenGL ES context (WebGL2).
 
   // The shadow map.
   static constexpr int kShadowSize = 512;
@@ -865,8 +882,9 @@ struct GlRenderBackend::Impl {
     }
     glGenTextures(1, &shadowTex);
     glBindTexture(GL_TEXTURE_2D, shadowTex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
-                 nullptr);
+    // Integer depth: the one kind OpenGL ES takes for a 24-bit depth texture.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -876,7 +894,8 @@ struct GlRenderBackend::Impl {
     glGenFramebuffers(1, &shadowFbo);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
-    glDrawBuffer(GL_NONE);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
   }
 
@@ -884,10 +903,13 @@ struct GlRenderBackend::Impl {
     StreamRange r;
     r.count = static_cast<GLsizei>(m.indices.size());
     r.firstIndex = streamIndices.size();
-    r.baseVertex = static_cast<GLint>(streamVertices.size());
+    // Indices point into the whole stream (OpenGL ES has no draw with a base vertex).
+    const auto base = static_cast<std::uint32_t>(streamVertices.size());
     const std::vector<Vertex> v = interleave(m);
     streamVertices.insert(streamVertices.end(), v.begin(), v.end());
-    streamIndices.insert(streamIndices.end(), m.indices.begin(), m.indices.end());
+    for (const std::uint32_t i : m.indices) {
+      streamIndices.push_back(base + i);
+    }
     return r;
   }
 
@@ -946,8 +968,8 @@ struct GlRenderBackend::Impl {
 
   void drawStream(const StreamRange& r) {
     glBindVertexArray(streamVao);
-    glDrawElementsBaseVertex(GL_TRIANGLES, r.count, GL_UNSIGNED_INT,
-                             reinterpret_cast<const void*>(r.firstIndex * sizeof(std::uint32_t)), r.baseVertex);
+    glDrawElements(GL_TRIANGLES, r.count, GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(r.firstIndex * sizeof(std::uint32_t)));
   }
 
   // -------------------------------------------------------------------------------------------
@@ -1392,7 +1414,9 @@ struct GlRenderBackend::Impl {
     if (offscreen) {
       GLuint source = sceneTarget.fbo;
       const bool scaled = sw != w || sh != h;
-      if (sceneTarget.samples > 1 && scaled && ensure(resolveTarget, sw, sh, 1, false)) {
+      // OpenGL ES blits a multisampled picture only into a single-sampled one of its own size,
+      // never straight into the window.
+      if (sceneTarget.samples > 1 && (scaled || es) && ensure(resolveTarget, sw, sh, 1, false)) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneTarget.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveTarget.fbo);
         glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -1449,6 +1473,7 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::create(std::string& error, Con
     p->locate();
   }
   glGetIntegerv(GL_MAX_SAMPLES, &m.maxSamples);
+  m.es = isEsContext();
   const std::uint8_t whitePixel[4] = {255, 255, 255, 255};
   glGenTextures(1, &m.white);
   glBindTexture(GL_TEXTURE_2D, m.white);

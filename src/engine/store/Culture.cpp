@@ -1,4 +1,4 @@
-// Date and time texts through the C library's locale data (strftime_l / strptime_l).
+// Date and time texts through the C library's locale data (strftime_l, and strptime under uselocale).
 #include "engine/store/Culture.h"
 
 #include <langinfo.h>
@@ -64,7 +64,10 @@ std::string format(locale_t loc, const std::string& pattern, LocalTime t) {
 std::optional<LocalTime> read(locale_t loc, const std::string& pattern, const std::string& text) {
   std::tm tm{};
   tm.tm_mday = 1;
-  const char* end = strptime_l(text.c_str(), pattern.c_str(), &tm, loc);
+  // strptime under the locale for this thread, rather than strptime_l, which not every C library has.
+  const locale_t previous = uselocale(loc);
+  const char* end = strptime(text.c_str(), pattern.c_str(), &tm);
+  uselocale(previous);
   if (end == nullptr) {
     return std::nullopt;
   }

@@ -1,10 +1,14 @@
 // The persistent key-value store on SQLite: opening with its checks and fallbacks, reads, saves.
 #include "engine/store/PrefsStore.h"
 
+#include "engine/platform/SavedFiles.h"
+#include "engine/platform/Threads.h"
+
 #include <sqlite3.h>
 
 #include <cassert>
-#include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <chrono>
 #include <condition_variable>
 #include <ctime>
@@ -91,11 +95,16 @@ bool isDamage(int rc) {
 /// Floats are written as the shortest decimal that reads back as the same float, so that
 /// `sqlite3` shows 0.1 rather than 0.100000001490116.
 double storedFloat(float v) {
+  // The fewest significant digits that read back as `v` (nine always do). The program never
+  // sets a C locale, so the decimal point is a point.
   char buf[32];
-  const auto res = std::to_chars(buf, buf + sizeof buf, v);
-  double d = static_cast<double>(v);
-  std::from_chars(buf, res.ptr, d);
-  return d;
+  for (int digits = 1; digits <= 9; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
+    if (std::strtof(buf, nullptr) == v) {
+      return std::strtod(buf, nullptr);
+    }
+  }
+  return static_cast<double>(v);
 }
 
 std::string utcStamp() {
@@ -348,6 +357,9 @@ struct PrefsStore::Impl {
   /// Hands checkpoints of the file's log to a thread of their own (instead of SQLite's
   /// automatic checkpoint, which runs inside the save that crosses the threshold).
   void startCheckpointer() {
+    if constexpr (!Threads::kAvailable) {
+      return;  // without threads, SQLite's own checkpoint runs inside the save that fills the log
+    }
     checkpointer = std::make_unique<Checkpointer>(path);
     sqlite3_wal_hook(
         db.get(),
@@ -463,6 +475,9 @@ struct PrefsStore::Impl {
       return false;
     }
     pending.clear();
+    if (!path.empty()) {
+      SavedFiles::persist();
+    }
     if (saveFailing) {
       saveFailing = false;
       log.info("store: saving to {} works again", where());
