@@ -35,10 +35,10 @@ set_property(TARGET fmt::fmt PROPERTY INTERFACE_COMPILE_DEFINITIONS FMT_HEADER_O
 
 add_library(OpenAL::OpenAL INTERFACE IMPORTED GLOBAL)
 set_property(TARGET OpenAL::OpenAL PROPERTY INTERFACE_LINK_LIBRARIES openal)
-# libepoxy's header stands for the GL functions; in the browser they are OpenGL ES 3.0's.
+# libepoxy's header stands for the GL functions; in the browser they are OpenGL ES 3.0's. Every
+# target sees the stand-in, as every desktop target sees the system's libepoxy header.
 add_library(PkgConfig::EPOXY INTERFACE IMPORTED GLOBAL)
-set_property(TARGET PkgConfig::EPOXY PROPERTY INTERFACE_INCLUDE_DIRECTORIES
-             ${PROJECT_SOURCE_DIR}/src/engine/platform/web/include)
+include_directories(SYSTEM ${PROJECT_SOURCE_DIR}/src/engine/platform/web/include)
 
 # Every object of the build: C++ exceptions (the command line and the levels reader use them).
 add_compile_options(-fexceptions)

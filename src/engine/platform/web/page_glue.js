@@ -18,6 +18,7 @@ Module['arguments'] = (function () {
 
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {
+  Module['FS'] = FS;  // for the page's tests, which read the trace a run writes
   FS.mkdir(tumbleDataDir);
   FS.mount(IDBFS, {}, tumbleDataDir);
   addRunDependency('tumble-saves');
