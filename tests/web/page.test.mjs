@@ -145,28 +145,34 @@ function findBall(shot) {
   return first < 0 ? null : { fy: (first + last) / 2 };
 }
 
-test('a touch held on the play field smashes figures, and the score it made survives closing the tab', async () => {
+test('a touch held on the play field smashes figures, and the level it reaches survives a reload', async () => {
   const context = await browser.createBrowserContext();
   const page = await openGame(context, '--quality low --ads none --seed 3');
   await waitForTrace(page, (t) => events(t, 'Restart').length > 0, 20000);
+  // Held until the attempt ends: on level 1 of this seed the held ball reaches the finish.
   await page.touchscreen.touchStart(206, 600);
-  await new Promise((r) => setTimeout(r, 1200));
+  const ended = (t) => events(t, 'onFinish').length + events(t, 'onCrash').length > 0;
+  let trace = await waitForTrace(page, ended, 30000);
   await page.touchscreen.touchEnd();
-  const trace = await waitForTrace(page, (t) => events(t, 'onBrickCrash').length > 0, 10000);
-  const smashed = events(trace, 'onBrickCrash');
-  assert.ok(smashed.length > 0, 'the touch hold smashed nothing');
+  assert.ok(events(trace, 'onBrickCrash').length > 0, 'the touch hold smashed nothing');
+  assert.equal(events(trace, 'onCrash').length, 0, 'the held ball met a wall');
+  assert.equal(events(trace, 'onFinish').length, 1, 'the held ball did not reach the finish in 30 s');
   await pixels(page, 'touch-hold');
+  // A tap on the level-complete screen's NEXT moves on to level 2, which the game saves.
+  const winShown = (t) => t.split('\n').some((l) => l.includes('"name":"Win","visible":true'));
+  trace = await waitForTrace(page, winShown, 10000);
+  assert.ok(winShown(trace), 'the level-complete screen did not open');
+  await new Promise((r) => setTimeout(r, 500));
+  await page.touchscreen.tap(206, 572);
+  trace = await waitForTrace(page, (t) => events(t, 'Restart').some((e) => e.level === 2), 10000);
+  assert.ok(events(trace, 'Restart').some((e) => e.level === 2), 'NEXT did not start level 2');
   assert.deepEqual(page.errors, []);
-  const score = smashed.at(-1).scores;
+  await new Promise((r) => setTimeout(r, 500));
   await page.close();
-  // The next visit (a run of two seconds, which ends with a state line) finds the score saved:
-  // as the current score, or as the best one if the ball met a wall and the attempt ended.
-  const again = await openGame(context, '--quality low --ads none --seconds 2');
-  const last = await waitForTrace(again, (t) => t.includes('"ev":"state"'), 30000);
-  const state = last.split('\n').filter((l) => l.includes('"ev":"state"')).map((l) => JSON.parse(l)).at(-1);
-  assert.ok(state, 'the second visit wrote no state line');
-  assert.ok(Math.max(state.scores, state.bestScores) >= score,
-            `saved ${score} points, found scores ${state.scores} and best ${state.bestScores} after the reload`);
+  // The next visit starts at level 2, from the store the first one left in IndexedDB.
+  const again = await openGame(context, '--quality low --ads none');
+  const first = events(await waitForTrace(again, (t) => events(t, 'Restart').length > 0, 20000), 'Restart');
+  assert.equal(first[0].level, 2);
   assert.deepEqual(again.errors, []);
   await again.close();
   await context.close();

@@ -17,11 +17,18 @@ namespace {
 struct Loop {
   FrameLoop::Frame frame;
   FrameLoop::Done done;
+  bool shown = false;
 };
 
 void onAnimationFrame(void* arg) {
   auto* loop = static_cast<Loop*>(arg);
-  if (!loop->frame()) {
+  const bool more = loop->frame();
+  if (!loop->shown) {
+    // When the first frame was drawn, in milliseconds since the page began to load.
+    loop->shown = true;
+    EM_ASM({ Module['firstFrameMs'] = performance.now(); });
+  }
+  if (!more) {
     emscripten_cancel_main_loop();
     loop->done();
     delete loop;
