@@ -52,7 +52,7 @@ constexpr LightSetup kLights{};
 /// the finish platform's own coloured pieces among it.
 struct WinBurstSetup {
   engine::Vec3 position{0.0f, 0.4f, 0.7f};  ///< Local to the rig.
-  engine::Color colour{1.0f, 1.0f, 0.96f, 1.0f};
+  engine::Color colour{0.97f, 0.2f, 0.55f, 1.0f};
   int pieces = 90;
 };
 constexpr WinBurstSetup kWinBurst{};
