@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 using engine::ComponentOf;
@@ -127,6 +129,47 @@ TEST(TemplateCopy, CopiesChildrenComponentsAndRemapsInnerReferences) {
   // The template itself is untouched.
   EXPECT_EQ(link.inside, &part);
   EXPECT_EQ(tmpl.childCount(), 2u);
+}
+
+struct Tagged : ComponentOf<Tagged> {
+  int id = 0;
+};
+struct TaggedMore : ComponentOf<TaggedMore, Tagged> {};
+struct Other : ComponentOf<Other> {};
+
+std::vector<int> taggedIds(engine::Scene& scene) {
+  std::vector<int> ids;
+  scene.forEachActiveOf<Tagged>([&](Tagged& t) { ids.push_back(t.id); });
+  return ids;
+}
+
+TEST(TypedWalk, FindsTheActiveComponentsOfATypeAndItsDerivedOnesAsTheyComeAndGo) {
+  Engine e;
+  engine::Scene& scene = e.scene();
+  auto& a = scene.create("a");
+  a.addComponent<Tagged>().id = 1;
+  a.addComponent<Other>();
+  EXPECT_EQ(taggedIds(scene), (std::vector<int>{1})) << "the first walk finds those made before it";
+  auto& b = scene.create("b");
+  b.addComponent<TaggedMore>().id = 2;
+  auto& hidden = scene.create("hidden");
+  hidden.addComponent<Tagged>().id = 3;
+  hidden.setActive(false);
+  auto& gone = scene.create("gone");
+  gone.addComponent<Tagged>().id = 4;
+  EXPECT_EQ(taggedIds(scene), (std::vector<int>{1, 2, 4})) << "added later, derived, in creation order";
+  scene.destroy(gone);
+  e.frame(kFrame);
+  EXPECT_EQ(taggedIds(scene), (std::vector<int>{1, 2}));
+  hidden.setActive(true);
+  a.getComponent<Tagged>()->setEnabled(false);
+  EXPECT_EQ(taggedIds(scene), (std::vector<int>{2, 3}));
+  // A copy of a template registers its components too.
+  auto& original = scene.create("original", &scene.templates());
+  original.addComponent<Tagged>().id = 5;
+  EXPECT_EQ(taggedIds(scene), (std::vector<int>{2, 3})) << "templates never run";
+  scene.instantiate(original, nullptr);
+  EXPECT_EQ(taggedIds(scene), (std::vector<int>{2, 3, 5}));
 }
 
 TEST(Destroy, AfterADelayInSecondsOfGameTime) {

@@ -126,6 +126,7 @@ void Scene::destroyComponentNow(Component& c) {
   }
   c.m_destroyed = true;
   c.m_alive.reset();
+  m_typedDestroyed = true;
   if (c.m_registryIndex < m_components.size() && m_components[c.m_registryIndex] == &c) {
     m_components[c.m_registryIndex] = nullptr;
     ++m_deadComponents;
@@ -181,6 +182,24 @@ void Scene::attachAsChild(std::unique_ptr<SceneObject> o, SceneObject* parent) {
 void Scene::registerComponent(Component& c) {
   c.m_registryIndex = m_components.size();
   m_components.push_back(&c);
+  for (auto& [type, list] : m_typed) {
+    if (list.matches(c)) {
+      list.members.push_back(&c);
+    }
+  }
+}
+
+const std::vector<Component*>& Scene::componentsOf(std::type_index type, bool (*matches)(const Component&)) {
+  auto [it, made] = m_typed.try_emplace(type);
+  if (made) {
+    it->second.matches = matches;
+    for (Component* c : m_components) {
+      if (c != nullptr && matches(*c)) {
+        it->second.members.push_back(c);
+      }
+    }
+  }
+  return it->second.members;
 }
 
 void Scene::awakeComponent(Component& c) {
@@ -282,6 +301,12 @@ void Scene::endFrame(double now) {
     }
   }
   std::erase_if(m_startQueue, [](const Component* c) { return c->m_destroyed; });
+  if (m_typedDestroyed) {
+    for (auto& [type, list] : m_typed) {
+      std::erase_if(list.members, [](const Component* c) { return c->m_destroyed; });
+    }
+    m_typedDestroyed = false;
+  }
   m_graveyard.clear();
   m_componentGraveyard.clear();
   if (m_deadComponents > 64 && m_deadComponents * 2 > m_components.size()) {

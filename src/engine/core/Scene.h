@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -93,6 +94,19 @@ class Scene {
       }
     }
   }
+  /// Calls fn on every live, active and enabled component of type T (or one derived from it), in
+  /// creation order. From the first call for a type on, the scene keeps that type's components in
+  /// a list of their own as they are added and destroyed, so a walk costs only those.
+  template <class T, class Fn>
+  void forEachActiveOf(Fn&& fn) {
+    const std::vector<Component*>& members = componentsOf(typeid(T), &isA<T>);
+    for (std::size_t i = 0; i < members.size(); ++i) {
+      Component* c = members[i];
+      if (!c->m_destroyed && c->isActiveAndEnabled()) {
+        fn(static_cast<T&>(*c));
+      }
+    }
+  }
 
  private:
   friend class SceneObject;
@@ -102,6 +116,12 @@ class Scene {
   std::unique_ptr<SceneObject> copyTree(const SceneObject& original, CloneMap& map,
                                         std::vector<Component*>& created);
   void registerComponent(Component& c);
+  template <class T>
+  static bool isA(const Component& c) {
+    return dynamic_cast<const T*>(&c) != nullptr;
+  }
+  /// The components that `matches` picks, kept as `type`'s list (made on the first ask).
+  const std::vector<Component*>& componentsOf(std::type_index type, bool (*matches)(const Component&));
   void awakeComponent(Component& c);
   void enableComponent(Component& c);
   void disableComponent(Component& c);
@@ -116,6 +136,14 @@ class Scene {
   std::vector<std::unique_ptr<SceneObject>> m_roots;
   SceneObject* m_templates = nullptr;
   std::vector<Component*> m_components;  ///< Creation order; nullptr where destroyed.
+  /// The components of each type walked with forEachActiveOf, in creation order. A destroyed
+  /// one leaves at the end of the frame, before its memory goes.
+  struct TypedList {
+    bool (*matches)(const Component&) = nullptr;
+    std::vector<Component*> members;
+  };
+  std::unordered_map<std::type_index, TypedList> m_typed;
+  bool m_typedDestroyed = false;
   /// The enabled components on active objects, in creation order: what the update phases walk,
   /// so hidden parts of the scene cost nothing per frame. Rebuilt at the start of a phase when
   /// a component was enabled, disabled, added or destroyed since.

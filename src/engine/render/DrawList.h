@@ -81,7 +81,10 @@ struct DrawList {
   float fogStart = 0.0f;
   float fogEnd = 0.0f;
 
-  std::vector<DirectionalLight> lights;  ///< At most two are used.
+  /// The directional lights the shaders take: a key light (the first, which casts the shadows
+  /// and the highlight) and a fill light.
+  static constexpr std::size_t kMaxLights = 2;
+  std::vector<DirectionalLight> lights;  ///< At most kMaxLights, key light first.
   Color ambientSky{0.5f, 0.5f, 0.55f, 1.0f};
   Color ambientGround{0.25f, 0.25f, 0.3f, 1.0f};
 

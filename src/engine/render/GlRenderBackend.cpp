@@ -80,8 +80,8 @@ void main() {
 // (a vertex stage's with the vertex inputs between).
 const char* kLighting = R"(
 uniform vec3 uCamPos;
-uniform vec3 uLightDir[2];
-uniform vec3 uLightColor[2];
+uniform vec3 uLightDir[MAX_LIGHTS];
+uniform vec3 uLightColor[MAX_LIGHTS];
 uniform int uLightCount;
 uniform vec3 uSky;
 uniform vec3 uGround;
@@ -193,8 +193,12 @@ void main() {
 std::string vertexSource(const char* body) { return std::string(kGlslVersion) + kVertexInputs + body; }
 /// A lit stage's whole source: the version line, the shared light, then `body` (after the vertex
 /// inputs for a vertex stage).
-std::string litVertexSource(const char* body) { return std::string(kGlslVersion) + kVertexInputs + kLighting + body; }
-std::string litFragmentSource(const char* body) { return std::string(kGlslVersion) + kLighting + body; }
+// The light terms name a key and a fill light.
+static_assert(DrawList::kMaxLights == 2, "kLighting takes a key light and a fill light");
+/// The shared light with the draw list's light count in it.
+std::string lighting() { return "#define MAX_LIGHTS " + std::to_string(DrawList::kMaxLights) + "\n" + kLighting; }
+std::string litVertexSource(const char* body) { return std::string(kGlslVersion) + kVertexInputs + lighting() + body; }
+std::string litFragmentSource(const char* body) { return std::string(kGlslVersion) + lighting() + body; }
 
 // The colour the vertices took (a texture, if any, multiplies the lit colour).
 const char* kVertexColorShader = R"(#version 330 core
@@ -1048,9 +1052,9 @@ struct GlRenderBackend::Impl {
     if (isLit(p)) {
       glUniformMatrix4fv(p.shadowVP, 1, GL_FALSE, glm::value_ptr(list.shadowViewProjection));
       glUniform3f(p.camPos, list.cameraPosition.x, list.cameraPosition.y, list.cameraPosition.z);
-      std::array<float, 6> dirs{};
-      std::array<float, 6> cols{};
-      const std::size_t n = std::min<std::size_t>(list.lights.size(), 2);
+      std::array<float, 3 * DrawList::kMaxLights> dirs{};
+      std::array<float, 3 * DrawList::kMaxLights> cols{};
+      const std::size_t n = std::min(list.lights.size(), DrawList::kMaxLights);
       for (std::size_t i = 0; i < n; ++i) {
         const DirectionalLight& l = list.lights[i];
         dirs[i * 3] = l.direction.x;
@@ -1060,8 +1064,8 @@ struct GlRenderBackend::Impl {
         cols[i * 3 + 1] = l.color.g;
         cols[i * 3 + 2] = l.color.b;
       }
-      glUniform3fv(p.lightDir, 2, dirs.data());
-      glUniform3fv(p.lightColor, 2, cols.data());
+      glUniform3fv(p.lightDir, static_cast<GLsizei>(DrawList::kMaxLights), dirs.data());
+      glUniform3fv(p.lightColor, static_cast<GLsizei>(DrawList::kMaxLights), cols.data());
       glUniform1i(p.lightCount, static_cast<GLint>(n));
       glUniform3f(p.sky, list.ambientSky.r, list.ambientSky.g, list.ambientSky.b);
       glUniform3f(p.ground, list.ambientGround.r, list.ambientGround.g, list.ambientGround.b);

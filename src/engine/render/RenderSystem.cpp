@@ -1,4 +1,5 @@
-// Gathering, culling and sorting the frame's surfaces.
+// The frame's surfaces gathered by kind from the scene's typed lists, culled, placed in their
+// groups and sorted into drawing order.
 #include "engine/render/RenderSystem.h"
 
 #include "engine/render/Camera.h"
@@ -71,9 +72,9 @@ void RenderSystem::setFont(std::unique_ptr<FontAtlas> font) {
 
 Camera* RenderSystem::mainCamera(Scene& scene) {
   Camera* best = nullptr;
-  scene.forEachActive([&](Component& c) {
-    if (auto* cam = dynamic_cast<Camera*>(&c); cam != nullptr && (best == nullptr || cam->depth > best->depth)) {
-      best = cam;
+  scene.forEachActiveOf<Camera>([&](Camera& cam) {
+    if (best == nullptr || cam.depth > best->depth) {
+      best = &cam;
     }
   });
   return best;
@@ -138,209 +139,26 @@ void RenderSystem::render(Engine& engine) {
 }
 
 DrawList RenderSystem::build(Scene& scene, const Graphics& graphics, int width, int height) {
+  m_stats = {};
+  const QualityLevel& quality = graphics.quality();
   DrawList list;
   list.width = std::max(width, 1);
   list.height = std::max(height, 1);
-  const QualityLevel& quality = graphics.quality();
   list.msaaSamples = quality.msaaSamples;
   list.smoothEdges = quality.smoothEdges;
   list.renderScale = quality.renderScale;
   list.perPixelLighting = quality.perPixelLighting;
-  m_stats = {};
 
-  Camera* camera = mainCamera(scene);
-  const float aspect = static_cast<float>(list.width) / static_cast<float>(list.height);
-  if (camera != nullptr) {
-    list.hasCamera = true;
-    list.view = camera->viewMatrix();
-    list.projection = camera->projectionMatrix(aspect);
-    list.cameraPosition = camera->object().position();
-    list.clearColor = camera->backgroundColor;
-    list.fogColor = camera->backgroundColor;
-    list.fogStart = camera->fogStart;
-    list.fogEnd = camera->fogEnd;
-  }
-  const Mat4 invView = glm::inverse(list.view);
-  const Vec3 camRight = glm::normalize(Vec3{invView[0]});
-  const Vec3 camUp = glm::normalize(Vec3{invView[1]});
-  const Vec3 camForward = -glm::normalize(Vec3{invView[2]});
-  const auto planes = frustumPlanes(list.projection * list.view);
+  // Gathering: the view, then the lights (which decide the shadows), then every kind of surface,
+  // each placed in its group as it is found; then each group sorted into drawing order.
+  const View view = placeCamera(mainCamera(scene), list);
+  gatherLights(scene, quality, view, list);
+  Groups groups;
+  gatherMeshes(scene, quality, view, list.cameraPosition, groups);
+  gatherSprites(scene, view, list.cameraPosition, groups);
+  gatherEffects(scene, view, list.cameraPosition, groups);
+  sortInto(groups, list);
 
-  // Lights first: they decide whether there are shadows.
-  const Light* shadowLight = nullptr;
-  bool ambientSet = false;
-  scene.forEachActive([&](Component& c) {
-    auto* light = dynamic_cast<Light*>(&c);
-    if (light == nullptr) {
-      return;
-    }
-    if (light->type == Light::Type::Ambient) {
-      if (!ambientSet) {
-        list.ambientSky = scaled(light->color, light->intensity);
-        list.ambientGround = scaled(light->groundColor, light->intensity);
-        ambientSet = true;
-      }
-    } else if (list.lights.size() < 2) {
-      list.lights.push_back({light->direction(), scaled(light->color, light->intensity)});
-      if (light->castsShadows && shadowLight == nullptr) {
-        shadowLight = light;
-      }
-    }
-  });
-  if (list.lights.empty()) {
-    list.lights.push_back({glm::normalize(Vec3{-0.3f, -1.0f, -0.5f}), Color::white()});
-  }
-  list.shadows = quality.shadows && shadowLight != nullptr && camera != nullptr;
-  if (list.shadows) {
-    // A square the light sees, centred a little in front of the camera where the play happens.
-    const Vec3 dir = shadowLight->direction();
-    const Vec3 centre = list.cameraPosition + camForward * shadowLight->shadowCentreDistance;
-    const Vec3 up = std::abs(dir.y) > 0.95f ? Vec3{0.0f, 0.0f, -1.0f} : Vec3{0.0f, 1.0f, 0.0f};
-    const float e = shadowLight->shadowHalfExtent;
-    const Mat4 lightView = glm::lookAt(centre - dir * (4.0f * e), centre, up);
-    list.shadowViewProjection = glm::ortho(-e, e, -e, e, 0.0f, 8.0f * e) * lightView;
-  }
-
-  std::vector<DrawItem> opaque;
-  std::vector<DrawItem> blended;
-  std::vector<DrawItem> backdrops;
-  std::vector<DrawItem> behind;
-  auto place = [&](DrawItem&& item) {
-    const int q = item.material->renderQueue;
-    if (item.fullScreen) {
-      behind.push_back(std::move(item));
-    } else if (q < Material::kQueueGeometry) {
-      backdrops.push_back(std::move(item));
-    } else if (item.material->blend == BlendMode::Opaque && q < Material::kQueueTransparent) {
-      opaque.push_back(std::move(item));
-    } else {
-      blended.push_back(std::move(item));
-    }
-  };
-
-  scene.forEachActive([&](Component& c) {
-    if (auto* mr = dynamic_cast<MeshRenderer*>(&c)) {
-      if (!mr->mesh || (mr->isDetail && !quality.details)) {
-        return;
-      }
-      const Mat4 model = mr->object().localToWorld();
-      const Bounds& b = boundsOf(mr->mesh);
-      const Vec3 centre = Vec3{model * Vec4{b.centre, 1.0f}};
-      if (camera != nullptr && !sphereVisible(planes, centre, b.radius * maxScale(model))) {
-        ++m_stats.culled;
-        return;
-      }
-      DrawItem item;
-      item.distance = glm::length(centre - list.cameraPosition);
-      item.mesh = mr->meshAt(item.distance, quality.lodBias);
-      // A mesh squashed flat (a cast shadow, a decal sheet): only the faces towards the camera.
-      const float sx = glm::length(Vec3{model[0]});
-      const float sy = glm::length(Vec3{model[1]});
-      const float sz = glm::length(Vec3{model[2]});
-      const float largest = std::max({sx, sy, sz});
-      const int flat = sy < 0.02f * largest ? 1 : (sx < 0.02f * largest ? 0 : (sz < 0.02f * largest ? 2 : -1));
-      if (flat >= 0 && item.mesh) {
-        const Vec3 axisWorld = glm::transpose(glm::inverse(glm::mat3(model)))[flat];
-        const bool towardsCamera = glm::dot(list.cameraPosition - centre, axisWorld) >= 0.0f;
-        item.mesh = sheetOf(item.mesh, flat, towardsCamera);
-      }
-      item.material = materialOf(*mr, Shader::Lit, BlendMode::Opaque);
-      item.model = model;
-      item.castShadows = mr->castShadows;
-      item.receiveShadows = mr->receiveShadows;
-      item.lightProbes = mr->useLightProbes;
-      item.reflectionProbes = mr->useReflectionProbes;
-      item.sortingOrder = mr->sortingOrder;
-      item.source = mr;
-      place(std::move(item));
-    } else if (auto* sr = dynamic_cast<SpriteRenderer*>(&c)) {
-      DrawItem item;
-      item.mesh = m_quad;
-      item.material = materialOf(*sr, Shader::Unlit, BlendMode::Alpha);
-      item.tint = sr->color;
-      item.fullScreen = sr->fullScreen;
-      item.sortingOrder = sr->sortingOrder;
-      item.castShadows = false;
-      item.source = sr;
-      if (sr->sprite && sr->sprite->texture && sr->sprite->texture->width > 0 && sr->sprite->texture->height > 0) {
-        const Sprite& s = *sr->sprite;
-        const auto tw = static_cast<float>(s.texture->width);
-        const auto th = static_cast<float>(s.texture->height);
-        const Vec4 r = (s.rect.z > 0.0f && s.rect.w > 0.0f) ? s.rect : Vec4{0.0f, 0.0f, tw, th};
-        item.uvRect = {r.x / tw, r.y / th, r.z / tw, r.w / th};
-      }
-      if (sr->flipX) {
-        item.uvRect.x += item.uvRect.z;
-        item.uvRect.z = -item.uvRect.z;
-      }
-      if (sr->flipY) {
-        item.uvRect.y += item.uvRect.w;
-        item.uvRect.w = -item.uvRect.w;
-      }
-      if (!item.fullScreen) {
-        const Vec2 size = sr->drawnSize();
-        const Vec2 pivot = sr->sprite ? sr->sprite->pivot : Vec2{0.5f, 0.5f};
-        item.model = sr->object().localToWorld() *
-                     glm::translate(Mat4{1.0f}, Vec3{(0.5f - pivot.x) * size.x, (0.5f - pivot.y) * size.y, 0.0f}) *
-                     glm::scale(Mat4{1.0f}, Vec3{size.x, size.y, 1.0f});
-        const Vec3 centre = Vec3{item.model * Vec4{0.0f, 0.0f, 0.0f, 1.0f}};
-        if (camera != nullptr && !sphereVisible(planes, centre, 0.75f * maxScale(item.model))) {
-          ++m_stats.culled;
-          return;
-        }
-        item.distance = glm::length(centre - list.cameraPosition);
-      }
-      place(std::move(item));
-    } else if (auto* ps = dynamic_cast<ParticleSystem*>(&c)) {
-      if (!ps->particles().empty()) {
-        place(particleItem(*ps, camRight, camUp, list.cameraPosition));
-      }
-    } else if (auto* tr = dynamic_cast<TrailRenderer*>(&c)) {
-      if (auto item = trailItem(*tr, list.cameraPosition)) {
-        place(std::move(*item));
-      }
-    }
-  });
-
-  auto byQueue = [](const DrawItem& a, const DrawItem& b) { return a.material->renderQueue < b.material->renderQueue; };
-  const auto byQueueThenOrder = [](const DrawItem& a, const DrawItem& b) {
-    return a.material->renderQueue != b.material->renderQueue ? a.material->renderQueue < b.material->renderQueue
-                                                              : a.sortingOrder < b.sortingOrder;
-  };
-  std::stable_sort(backdrops.begin(), backdrops.end(), byQueueThenOrder);
-  // Full-view backdrops go first: each covers every pixel once with no depth test, which costs
-  // less than testing them against the solid surfaces (a software renderer pays for every pixel
-  // tested, shaded or not), and the backend may draw a picture over a gradient in one pass.
-  std::stable_sort(behind.begin(), behind.end(), byQueueThenOrder);
-  // The far end of the view fades into the backdrop's lower colour.
-  for (const DrawItem& b : behind) {
-    if (b.material->shader == Shader::Gradient) {
-      list.fogColor = b.material->getColor("_Color1");
-      break;
-    }
-  }
-  // Opaque: by queue, then by material so state changes are few, then front to back.
-  std::stable_sort(opaque.begin(), opaque.end(), [&](const DrawItem& a, const DrawItem& b) {
-    if (a.material->renderQueue != b.material->renderQueue) {
-      return byQueue(a, b);
-    }
-    return a.distance < b.distance;
-  });
-  std::stable_sort(blended.begin(), blended.end(), [](const DrawItem& a, const DrawItem& b) {
-    if (a.material->renderQueue != b.material->renderQueue) {
-      return a.material->renderQueue < b.material->renderQueue;
-    }
-    if (a.sortingOrder != b.sortingOrder) {
-      return a.sortingOrder < b.sortingOrder;
-    }
-    return a.distance > b.distance;
-  });
-  list.items.reserve(backdrops.size() + opaque.size() + behind.size() + blended.size());
-  for (auto* group : {&behind, &backdrops, &opaque, &blended}) {
-    for (DrawItem& i : *group) {
-      list.items.push_back(std::move(i));
-    }
-  }
   // The interface over everything; the font is read the first time a label shows.
   if (!m_fontTried && OverlayBuilder::hasText(scene)) {
     m_fontTried = true;
@@ -355,6 +173,215 @@ DrawList RenderSystem::build(Scene& scene, const Graphics& graphics, int width, 
   m_stats.items = list.items.size();
   m_stats.triangles = list.triangleCount();
   return list;
+}
+
+RenderSystem::View RenderSystem::placeCamera(const Camera* camera, DrawList& list) {
+  View view;
+  view.camera = camera;
+  const float aspect = static_cast<float>(list.width) / static_cast<float>(list.height);
+  if (camera != nullptr) {
+    list.hasCamera = true;
+    list.view = camera->viewMatrix();
+    list.projection = camera->projectionMatrix(aspect);
+    list.cameraPosition = camera->object().position();
+    list.clearColor = camera->backgroundColor;
+    list.fogColor = camera->backgroundColor;
+    list.fogStart = camera->fogStart;
+    list.fogEnd = camera->fogEnd;
+  }
+  const Mat4 invView = glm::inverse(list.view);
+  view.right = glm::normalize(Vec3{invView[0]});
+  view.up = glm::normalize(Vec3{invView[1]});
+  view.forward = -glm::normalize(Vec3{invView[2]});
+  view.planes = frustumPlanes(list.projection * list.view);
+  return view;
+}
+
+bool RenderSystem::View::culls(const Vec3& centre, float radius) const {
+  return camera != nullptr && !sphereVisible(planes, centre, radius);
+}
+
+void RenderSystem::gatherLights(Scene& scene, const QualityLevel& quality, const View& view, DrawList& list) {
+  const Light* shadowLight = nullptr;
+  bool ambientSet = false;
+  scene.forEachActiveOf<Light>([&](Light& light) {
+    if (light.type == Light::Type::Ambient) {
+      if (!ambientSet) {
+        list.ambientSky = scaled(light.color, light.intensity);
+        list.ambientGround = scaled(light.groundColor, light.intensity);
+        ambientSet = true;
+      }
+    } else if (list.lights.size() < DrawList::kMaxLights) {
+      list.lights.push_back({light.direction(), scaled(light.color, light.intensity)});
+      if (light.castsShadows && shadowLight == nullptr) {
+        shadowLight = &light;
+      }
+    }
+  });
+  if (list.lights.empty()) {
+    list.lights.push_back({glm::normalize(Vec3{-0.3f, -1.0f, -0.5f}), Color::white()});
+  }
+  list.shadows = quality.shadows && shadowLight != nullptr && view.camera != nullptr;
+  if (list.shadows) {
+    // A square the light sees, centred a little in front of the camera where the play happens.
+    const Vec3 dir = shadowLight->direction();
+    const Vec3 centre = list.cameraPosition + view.forward * shadowLight->shadowCentreDistance;
+    const Vec3 up = std::abs(dir.y) > 0.95f ? Vec3{0.0f, 0.0f, -1.0f} : Vec3{0.0f, 1.0f, 0.0f};
+    const float e = shadowLight->shadowHalfExtent;
+    const Mat4 lightView = glm::lookAt(centre - dir * (4.0f * e), centre, up);
+    list.shadowViewProjection = glm::ortho(-e, e, -e, e, 0.0f, 8.0f * e) * lightView;
+  }
+}
+
+void RenderSystem::Groups::place(DrawItem&& item) {
+  const int q = item.material->renderQueue;
+  if (item.fullScreen) {
+    behind.push_back(std::move(item));
+  } else if (q < Material::kQueueGeometry) {
+    backdrops.push_back(std::move(item));
+  } else if (item.material->blend == BlendMode::Opaque && q < Material::kQueueTransparent) {
+    opaque.push_back(std::move(item));
+  } else {
+    blended.push_back(std::move(item));
+  }
+}
+
+void RenderSystem::gatherMeshes(Scene& scene, const QualityLevel& quality, const View& view, const Vec3& cameraPos,
+                                Groups& groups) {
+  scene.forEachActiveOf<MeshRenderer>([&](MeshRenderer& mr) {
+    if (!mr.mesh || (mr.isDetail && !quality.details)) {
+      return;
+    }
+    const Mat4 model = mr.object().localToWorld();
+    const Bounds& b = boundsOf(mr.mesh);
+    const Vec3 centre = Vec3{model * Vec4{b.centre, 1.0f}};
+    if (view.culls(centre, b.radius * maxScale(model))) {
+      ++m_stats.culled;
+      return;
+    }
+    DrawItem item;
+    item.distance = glm::length(centre - cameraPos);
+    item.mesh = mr.meshAt(item.distance, quality.lodBias);
+    // A mesh squashed flat (a cast shadow, a decal sheet): only the faces towards the camera.
+    const float sx = glm::length(Vec3{model[0]});
+    const float sy = glm::length(Vec3{model[1]});
+    const float sz = glm::length(Vec3{model[2]});
+    const float largest = std::max({sx, sy, sz});
+    const int flat = sy < 0.02f * largest ? 1 : (sx < 0.02f * largest ? 0 : (sz < 0.02f * largest ? 2 : -1));
+    if (flat >= 0 && item.mesh) {
+      const Vec3 axisWorld = glm::transpose(glm::inverse(glm::mat3(model)))[flat];
+      const bool towardsCamera = glm::dot(cameraPos - centre, axisWorld) >= 0.0f;
+      item.mesh = sheetOf(item.mesh, flat, towardsCamera);
+    }
+    item.material = materialOf(mr, Shader::Lit, BlendMode::Opaque);
+    item.model = model;
+    item.castShadows = mr.castShadows;
+    item.receiveShadows = mr.receiveShadows;
+    item.lightProbes = mr.useLightProbes;
+    item.reflectionProbes = mr.useReflectionProbes;
+    item.sortingOrder = mr.sortingOrder;
+    item.source = &mr;
+    groups.place(std::move(item));
+  });
+}
+
+void RenderSystem::gatherSprites(Scene& scene, const View& view, const Vec3& cameraPos, Groups& groups) {
+  scene.forEachActiveOf<SpriteRenderer>([&](SpriteRenderer& sr) {
+    DrawItem item;
+    item.mesh = m_quad;
+    item.material = materialOf(sr, Shader::Unlit, BlendMode::Alpha);
+    item.tint = sr.color;
+    item.fullScreen = sr.fullScreen;
+    item.sortingOrder = sr.sortingOrder;
+    item.castShadows = false;
+    item.source = &sr;
+    if (sr.sprite && sr.sprite->texture && sr.sprite->texture->width > 0 && sr.sprite->texture->height > 0) {
+      const Sprite& s = *sr.sprite;
+      const auto tw = static_cast<float>(s.texture->width);
+      const auto th = static_cast<float>(s.texture->height);
+      const Vec4 r = (s.rect.z > 0.0f && s.rect.w > 0.0f) ? s.rect : Vec4{0.0f, 0.0f, tw, th};
+      item.uvRect = {r.x / tw, r.y / th, r.z / tw, r.w / th};
+    }
+    if (sr.flipX) {
+      item.uvRect.x += item.uvRect.z;
+      item.uvRect.z = -item.uvRect.z;
+    }
+    if (sr.flipY) {
+      item.uvRect.y += item.uvRect.w;
+      item.uvRect.w = -item.uvRect.w;
+    }
+    if (!item.fullScreen) {
+      const Vec2 size = sr.drawnSize();
+      const Vec2 pivot = sr.sprite ? sr.sprite->pivot : Vec2{0.5f, 0.5f};
+      item.model = sr.object().localToWorld() *
+                   glm::translate(Mat4{1.0f}, Vec3{(0.5f - pivot.x) * size.x, (0.5f - pivot.y) * size.y, 0.0f}) *
+                   glm::scale(Mat4{1.0f}, Vec3{size.x, size.y, 1.0f});
+      const Vec3 centre = Vec3{item.model * Vec4{0.0f, 0.0f, 0.0f, 1.0f}};
+      if (view.culls(centre, 0.75f * maxScale(item.model))) {
+        ++m_stats.culled;
+        return;
+      }
+      item.distance = glm::length(centre - cameraPos);
+    }
+    groups.place(std::move(item));
+  });
+}
+
+void RenderSystem::gatherEffects(Scene& scene, const View& view, const Vec3& cameraPos, Groups& groups) {
+  scene.forEachActiveOf<ParticleSystem>([&](ParticleSystem& ps) {
+    if (!ps.particles().empty()) {
+      groups.place(particleItem(ps, view.right, view.up, cameraPos));
+    }
+  });
+  scene.forEachActiveOf<TrailRenderer>([&](TrailRenderer& trail) {
+    if (auto item = trailItem(trail, cameraPos)) {
+      groups.place(std::move(*item));
+    }
+  });
+}
+
+void RenderSystem::sortInto(Groups& groups, DrawList& list) {
+  const auto byQueueThenOrder = [](const DrawItem& a, const DrawItem& b) {
+    return a.material->renderQueue != b.material->renderQueue ? a.material->renderQueue < b.material->renderQueue
+                                                              : a.sortingOrder < b.sortingOrder;
+  };
+  std::stable_sort(groups.backdrops.begin(), groups.backdrops.end(), byQueueThenOrder);
+  // Full-view backdrops go first: each covers every pixel once with no depth test, which costs
+  // less than testing them against the solid surfaces (a software renderer pays for every pixel
+  // tested, shaded or not), and the backend may draw a picture over a gradient in one pass.
+  std::stable_sort(groups.behind.begin(), groups.behind.end(), byQueueThenOrder);
+  // The far end of the view fades into the backdrop's lower colour.
+  for (const DrawItem& b : groups.behind) {
+    if (b.material->shader == Shader::Gradient) {
+      list.fogColor = b.material->getColor("_Color1");
+      break;
+    }
+  }
+  // Opaque: by queue, then front to back, so the nearer surfaces fill the depth buffer first and
+  // the farther pixels they hide fail the depth test before they are shaded.
+  std::stable_sort(groups.opaque.begin(), groups.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+    if (a.material->renderQueue != b.material->renderQueue) {
+      return a.material->renderQueue < b.material->renderQueue;
+    }
+    return a.distance < b.distance;
+  });
+  // See-through: by queue, then by sorting order, then back to front so each blends over what
+  // lies behind it.
+  std::stable_sort(groups.blended.begin(), groups.blended.end(), [](const DrawItem& a, const DrawItem& b) {
+    if (a.material->renderQueue != b.material->renderQueue) {
+      return a.material->renderQueue < b.material->renderQueue;
+    }
+    if (a.sortingOrder != b.sortingOrder) {
+      return a.sortingOrder < b.sortingOrder;
+    }
+    return a.distance > b.distance;
+  });
+  list.items.reserve(groups.behind.size() + groups.backdrops.size() + groups.opaque.size() + groups.blended.size());
+  for (auto* group : {&groups.behind, &groups.backdrops, &groups.opaque, &groups.blended}) {
+    for (DrawItem& i : *group) {
+      list.items.push_back(std::move(i));
+    }
+  }
 }
 
 DrawItem RenderSystem::particleItem(ParticleSystem& ps, const Vec3& right, const Vec3& up, const Vec3& cameraPos) {

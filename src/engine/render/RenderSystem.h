@@ -22,6 +22,7 @@ class Graphics;
 class Scene;
 class ParticleSystem;
 class TrailRenderer;
+struct QualityLevel;
 
 class RenderSystem : public EngineSystem {
  public:
@@ -54,6 +55,40 @@ class RenderSystem : public EngineSystem {
   const Stats& stats() const { return m_stats; }
 
  private:
+  /// Where the frame is seen from: the camera (none: nothing is culled), its axes in the world,
+  /// and its view's frustum.
+  struct View {
+    const Camera* camera = nullptr;
+    Vec3 right{1.0f, 0.0f, 0.0f};
+    Vec3 up{0.0f, 1.0f, 0.0f};
+    Vec3 forward{0.0f, 0.0f, -1.0f};
+    std::array<Vec4, 6> planes{};
+    /// Whether a sphere lies wholly outside the view.
+    bool culls(const Vec3& centre, float radius) const;
+  };
+  /// The frame's surfaces by how they are drawn, each group sorted on its own.
+  struct Groups {
+    std::vector<DrawItem> behind;     ///< Full-view backdrops.
+    std::vector<DrawItem> backdrops;  ///< The background queue.
+    std::vector<DrawItem> opaque;
+    std::vector<DrawItem> blended;
+    /// Puts `item` in its group, by its material's queue and blending.
+    void place(DrawItem&& item);
+  };
+
+  // The steps of build(), in order.
+  /// The view, projection and fog from `camera` into `list`.
+  static View placeCamera(const Camera* camera, DrawList& list);
+  /// Ambient and directional lights (at most DrawList::kMaxLights), and the shadow map's box.
+  static void gatherLights(Scene& scene, const QualityLevel& quality, const View& view, DrawList& list);
+  void gatherMeshes(Scene& scene, const QualityLevel& quality, const View& view, const Vec3& cameraPos,
+                    Groups& groups);
+  void gatherSprites(Scene& scene, const View& view, const Vec3& cameraPos, Groups& groups);
+  /// Particle systems and trails.
+  void gatherEffects(Scene& scene, const View& view, const Vec3& cameraPos, Groups& groups);
+  /// Each group in drawing order, then the groups into `list`: backdrops, solids, see-through.
+  static void sortInto(Groups& groups, DrawList& list);
+
   struct Bounds {
     std::weak_ptr<const Mesh> mesh;
     Vec3 centre{0.0f};
