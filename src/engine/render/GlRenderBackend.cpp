@@ -1221,7 +1221,9 @@ struct GlRenderBackend::Impl {
         c.sameFrames = 0;
       }
       const bool cached = keepable && c.valid && c.key == key;
-      if (cached || (keepable && c.sameFrames >= kSameFramesToCache && ensureBackdropCache(width, height))) {
+      // The copy's program is built when the copying starts, after the first frames.
+      if ((cached || (keepable && c.sameFrames >= kSameFramesToCache && ensureBackdropCache(width, height))) &&
+          ready(copy)) {
         if (!cached) {
           glBindFramebuffer(GL_FRAMEBUFFER, c.fbo);
           drawBackdrop(key, item.mesh);
@@ -1469,7 +1471,7 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::create(std::string& error, Con
   }
   // What every frame draws at every level is built now, so a driver that cannot build it is
   // refused here; the rest on first use.
-  for (Program* p : {&m.plainVertexLit, &m.unlit, &m.backdrop, &m.copy}) {
+  for (Program* p : {&m.plainVertexLit, &m.unlit, &m.backdrop}) {
     p->id = link(p->vertexSource.c_str(), p->fragmentSource.c_str(), error);
     if (p->id == 0) {
       return nullptr;
