@@ -76,7 +76,7 @@ Attempt play(const Settings& s, int level, std::uint64_t seed, Finger finger) {
     const double t = e.time().timeAsDouble() - start;
     if (finger == Finger::Held && !pressed && t >= kHoldFrom) {
       pressed = true;
-      e.input().queue({engine::InputEvent::Type::PointerDown, engine::Key::Space, app::ScriptPlayer::kPressPoint});
+      e.input().queue({engine::InputEvent::Type::PointerDown, {}, app::ScriptPlayer::kPressPoint});
     }
     session->stepHeadless();
     const bool nowFire = refs.body->IsSuperTime();

@@ -79,7 +79,7 @@ void AutoPlayer::setFinger(engine::Engine& engine, bool down) {
   }
   m_fingerDown = down;
   engine.input().queue({down ? engine::InputEvent::Type::PointerDown : engine::InputEvent::Type::PointerUp,
-                        engine::Key::Space, ScriptPlayer::kPressPoint});
+                        {}, ScriptPlayer::kPressPoint});
 }
 
 bool AutoPlayer::click(engine::Engine& engine, const engine::Handle<engine::SceneObject>& control) {

@@ -11,9 +11,11 @@
 #include "engine/platform/FrameLoop.h"
 #include "engine/platform/Threads.h"
 #include "engine/platform/Window.h"
+#include "engine/ui/EventSystem.h"
 #include "scene/SceneAuthor.h"
 #include "state/GlobalDataCenter.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -21,6 +23,22 @@
 #include <thread>
 
 namespace app {
+namespace {
+
+/// Seconds a paused window waits for an event before it looks again.
+constexpr double kPausedWait = 0.25;
+
+/// A control's name as a script's click names it: SCREEN.NAME, the screen being the control's
+/// ancestor just under the interface's canvas (or its root, for what the native side draws).
+std::string controlPath(const engine::SceneObject& control) {
+  const engine::SceneObject* screen = &control;
+  while (screen->parent() != nullptr && screen->parent()->parent() != nullptr) {
+    screen = screen->parent();
+  }
+  return screen == &control ? control.name() : screen->name() + "." + control.name();
+}
+
+}  // namespace
 
 std::unique_ptr<GameSession> GameSession::create(const Options& options, std::string& error) {
   std::unique_ptr<GameSession> s(new GameSession());
@@ -152,13 +170,19 @@ engine::Json GameSession::snapshot() const {
     }
   }
   j["store"] = engine::Json{{"curr_level", data.level()}, {"scores", data.scores()}};
+  // The keyboard and gamepad focus: the control as SCREEN.NAME (null on the play field), and
+  // whether it shows.
+  engine::EventSystem& events = engine::EventSystem::of(*m_engine);
+  const engine::SceneObject* focused = events.focused();
+  j["focus"] = engine::Json{{"control", focused != nullptr ? engine::Json(controlPath(*focused)) : engine::Json()},
+                            {"visible", events.focusVisible()}};
   return j;
 }
 
 void GameSession::writeState() { m_engine->trace().write("state", snapshot()); }
 
 bool GameSession::shouldStop() const {
-  if (m_quit) {
+  if (m_quit || engine::EventSystem::of(*m_engine).quitRequested()) {
     return true;
   }
   if (m_options.seconds && m_engine->time().timeAsDouble() + 1e-9 >= *m_options.seconds) {
@@ -170,9 +194,11 @@ bool GameSession::shouldStop() const {
 
 bool GameSession::stepHeadless() {
   engine::Engine& e = *m_engine;
+  // The script runs on the run's clock, which goes on while the game is paused.
   if (m_player) {
-    m_player->beforeFrame(e, e.time().timeAsDouble() + kHeadlessFrame);
+    m_player->beforeFrame(e, m_runClock + kHeadlessFrame);
   }
+  m_runClock += kHeadlessFrame;
   e.frame(kHeadlessFrame);
   if (m_bot) {
     m_bot->afterFrame(e);
@@ -198,6 +224,19 @@ int GameSession::runWindowed() {
   engine::WindowConfig windowConfig;
   windowConfig.msaaSamples = 0;  // the renderer smooths edges itself, as the quality level says
   windowConfig.vsync = !m_options.uncapped;
+  // The window opens where the player left it, unless --size says otherwise.
+  if (!e.config().dataDir.empty()) {
+    m_placementFile = e.config().dataDir / kPlacementFile;
+    windowConfig.kept = engine::WindowPlacement::load(m_placementFile, error);
+    if (!error.empty()) {
+      e.log().warn("window: {}; it opens fitted to the screen", error);
+      error.clear();
+    }
+  }
+  // Captures, measurements and scripted runs go on whatever window has the focus; a script pauses
+  // with its own window commands.
+  windowConfig.followFocus = m_options.screenshot.empty() && m_options.frameStats.empty() && !m_options.uncapped &&
+                             m_options.script.empty();
   if (m_options.windowSize) {
     windowConfig.width = m_options.windowSize->width;
     windowConfig.height = m_options.windowSize->height;
@@ -233,20 +272,34 @@ bool GameSession::windowedFrame() {
   if (!window.pollEvents(e.input())) {
     return false;
   }
-  // Measure the frame, then simulate it.
+  // Measure the frame, then simulate it. The frame that hears the focus return starts from where
+  // the game stood: no time passed.
   const double now = window.now();
-  const double dt = now - m_lastFrame;
+  const double dt = e.paused() ? 0.0 : now - m_lastFrame;
   m_lastFrame = now;
+  m_runClock += std::clamp(dt, 0.0, engine::Time::kMaxFrame);
   if (m_player) {
-    m_player->beforeFrame(e, e.time().timeAsDouble() + dt);
+    m_player->beforeFrame(e, m_runClock);
   }
   e.graphics().setScreenSize(window.drawableWidth(), window.drawableHeight());
   e.frame(dt);
-  if (m_bot) {
+  if (m_bot && !e.paused()) {
     m_bot->afterFrame(e);
   }
   if (m_player && !m_player->afterFrame()) {
     m_quit = true;
+  }
+  if (e.paused()) {
+    // Nothing moves while the window has no focus: the engine only listens for its return.
+    // Nothing is drawn while it is minimised; a window still in view keeps its frame.
+    if (!window.minimised()) {
+      m_renderer->render(e);
+      window.swap();
+    }
+    if (!engine::FrameLoop::kPacedByHost) {
+      window.waitEvents(kPausedWait);
+    }
+    return !shouldStop();
   }
   // Draw, then show the frame.
   m_renderer->render(e);
@@ -279,6 +332,11 @@ bool GameSession::windowedFrame() {
 int GameSession::finishWindowed() {
   // The renderer lets go of the device before the window closes.
   m_renderer->shutdown();
+  // Where the player leaves the window is where it opens next time.
+  std::string why;
+  if (!m_placementFile.empty() && !m_window->placement().save(m_placementFile, why)) {
+    m_engine->log().warn("window: {}", why);
+  }
   if (m_exitCode != 0) {
     return m_exitCode;
   }

@@ -28,6 +28,8 @@ class GameSession {
  public:
   /// Headless frames last exactly this long.
   static constexpr double kHeadlessFrame = 1.0 / 60.0;
+  /// Where the window's place is kept between starts, in the data dir.
+  static constexpr const char* kPlacementFile = "window.json";
 
   /// Prepares a run; answers nullptr with `error` (and exit code 2) for bad input such as a
   /// script with a bad line or a trace file that cannot be written.
@@ -70,6 +72,9 @@ class GameSession {
   std::unique_ptr<AutoPlayer> m_bot;  ///< With --autoplay.
   engine::ScriptedAdSide* m_scripted = nullptr;  ///< With --ads scripted; owned by the engine's bridge.
   bool m_quit = false;
+  /// Seconds since the run started, paused or not: the script's clock. It equals the game's time
+  /// until the window first loses its focus.
+  double m_runClock = 0.0;
   /// Builds the scene of a windowed run, and bakes the interface's font, while the window opens;
   /// joined before anything else touches the engine.
   mutable std::thread m_sceneBuilder;
@@ -79,6 +84,7 @@ class GameSession {
   engine::RenderSystem* m_renderer = nullptr;  ///< Owned by the engine.
   std::unique_ptr<engine::FrameStats> m_frameStats;
   double m_lastFrame = 0.0;
+  std::filesystem::path m_placementFile;  ///< Where the window's place is kept; empty for nowhere.
   int m_exitCode = 0;
 };
 

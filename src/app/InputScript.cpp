@@ -1,8 +1,11 @@
 // The input script's grammar, checked line by line.
 #include "app/InputScript.h"
 
+#include "engine/platform/KeyNames.h"
+
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -122,10 +125,31 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
         return fail("'" + cmd + "' takes no arguments");
       }
     } else if (cmd == "key") {
-      if (argc != 2 || w[3] != "space" || (w[4] != "down" && w[4] != "up")) {
-        return fail("expected 'key space down' or 'key space up'");
+      if (argc != 2 || (w[4] != "down" && w[4] != "up")) {
+        return fail("expected 'key NAME down' or 'key NAME up'");
+      }
+      // A script's words are split at spaces: a name of several words joins them with '_'.
+      c.name = w[3];
+      std::replace(c.name.begin(), c.name.end(), '_', ' ');
+      if (!engine::KeyNames::isKey(c.name)) {
+        return fail("'" + w[3] + "' is not a key (SDL's name in lower case, '_' for a space: return, escape, left, keypad_enter)");
       }
       c.kind = w[4] == "down" ? ScriptCommand::Kind::KeyDown : ScriptCommand::Kind::KeyUp;
+    } else if (cmd == "pad") {
+      if (argc != 2 || (w[4] != "down" && w[4] != "up")) {
+        return fail("expected 'pad BUTTON down' or 'pad BUTTON up'");
+      }
+      if (!engine::KeyNames::isPadButton(w[3])) {
+        return fail("'" + w[3] + "' is not a gamepad button (a, b, x, y, back, guide, start, leftstick, rightstick, "
+                    "leftshoulder, rightshoulder, dpup, dpdown, dpleft, dpright, ...)");
+      }
+      c.kind = w[4] == "down" ? ScriptCommand::Kind::PadDown : ScriptCommand::Kind::PadUp;
+      c.name = w[3];
+    } else if (cmd == "window") {
+      if (argc != 1 || (w[3] != "focus-lost" && w[3] != "focus-gained")) {
+        return fail("expected 'window focus-lost' or 'window focus-gained'");
+      }
+      c.kind = w[3] == "focus-lost" ? ScriptCommand::Kind::FocusLost : ScriptCommand::Kind::FocusGained;
     } else if (cmd == "click") {
       const auto dot = argc == 1 ? w[3].find('.') : std::string::npos;
       if (dot == std::string::npos || dot == 0 || dot + 1 == w[3].size()) {
@@ -174,7 +198,7 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
                     "' (onAdRewarded, onAdDontRewarded, onAdLoadWithPos, onAdFail, ShareSuc, ShareFail)");
       }
     } else {
-      return fail("unknown command '" + cmd + "' (press, release, key, click, ads, callback, dump, quit)");
+      return fail("unknown command '" + cmd + "' (press, release, key, pad, window, click, ads, callback, dump, quit)");
     }
     script.commands.push_back(std::move(c));
   }

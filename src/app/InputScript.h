@@ -2,14 +2,17 @@
 //
 //   at 0.5 press                   pointer down on the play field, through the interface events
 //   at 1.2 release                 primary pointer released
-//   at 2.0 key space down          (and: key space up)
+//   at 2.0 key space down          any key by its SDL name, lower case: key return up, key left down
+//   at 2.1 pad a down              a gamepad button by SDL's name: a, b, x, y, back, start, dpup, ...
+//   at 2.2 window focus-lost       (and: window focus-gained) what a minimise or a switch of window does
 //   at 3.0 click GameOver.restart  a control, by SCREEN.NAME; a hidden one is not clickable
 //   at 3.5 ads loaded 11 21        scripted native side: placements that answer "loaded" from now
 //   at 4.0 callback onAdRewarded 21   a native callback: onAdRewarded N, onAdDontRewarded N,
 //                                     onAdLoadWithPos N, onAdFail TEXT, ShareSuc, ShareFail
 //   at 5.0 dump                    a state line in the trace
 //   at 9.0 quit
-// `#` starts a comment; times are seconds of game time and never go back.
+// `#` starts a comment; times are seconds since the run started and never go back. They are the
+// game's time, except that the game's time stands still while the window has no focus.
 #pragma once
 
 #include <filesystem>
@@ -20,10 +23,11 @@
 namespace app {
 
 struct ScriptCommand {
-  enum class Kind { Press, Release, KeyDown, KeyUp, Click, AdsLoaded, Callback, Dump, Quit };
+  enum class Kind { Press, Release, KeyDown, KeyUp, PadDown, PadUp, FocusLost, FocusGained, Click, AdsLoaded, Callback, Dump, Quit };
   double at = 0.0;
   Kind kind = Kind::Dump;
   int line = 0;
+  std::string name;               ///< KeyDown, KeyUp: the key; PadDown, PadUp: the button.
   std::string screen;             ///< Click: the screen's object name.
   std::string control;            ///< Click: the control's object name.
   std::vector<int> placements;    ///< AdsLoaded.

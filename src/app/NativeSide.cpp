@@ -22,6 +22,7 @@ engine::NativeAdSettings NativeSide::settings(const std::filesystem::path& dataD
   s.shareText = "Tumble Orb: hold to smash down a spinning column, one finger, no walls.";
   if (!dataDir.empty()) {
     s.boardFile = dataDir / kBoardFile;
+    s.recordsFile = dataDir / kRecordsFile;
   }
   return s;
 }

@@ -20,6 +20,8 @@ class NativeSide {
  public:
   /// The board file of the desktop's ranking and achievement screens, in the data dir.
   static constexpr const char* kBoardFile = "board.json";
+  /// The player's best scores and awards that the desktop's board keeps, in the data dir.
+  static constexpr const char* kRecordsFile = "records.json";
 
   /// What the desktop's ad sides know of this app: its placements, share classes and texts.
   static engine::NativeAdSettings settings(const std::filesystem::path& dataDir);

@@ -50,18 +50,14 @@ void ScriptPlayer::beforeFrame(engine::Engine& engine, double frameTime) {
     const ScriptCommand& c = m_script.commands[m_next++];
     engine::Input& input = engine.input();
     switch (c.kind) {
-      case ScriptCommand::Kind::Press:
-        input.queue({engine::InputEvent::Type::PointerDown, engine::Key::Space, kPressPoint});
-        break;
-      case ScriptCommand::Kind::Release:
-        input.queue({engine::InputEvent::Type::PointerUp, engine::Key::Space, kPressPoint});
-        break;
-      case ScriptCommand::Kind::KeyDown:
-        input.queue({engine::InputEvent::Type::KeyDown, engine::Key::Space, {}});
-        break;
-      case ScriptCommand::Kind::KeyUp:
-        input.queue({engine::InputEvent::Type::KeyUp, engine::Key::Space, {}});
-        break;
+      case ScriptCommand::Kind::Press: input.queue({engine::InputEvent::Type::PointerDown, {}, kPressPoint}); break;
+      case ScriptCommand::Kind::Release: input.queue({engine::InputEvent::Type::PointerUp, {}, kPressPoint}); break;
+      case ScriptCommand::Kind::KeyDown: input.queue({engine::InputEvent::Type::KeyDown, c.name, {}}); break;
+      case ScriptCommand::Kind::KeyUp: input.queue({engine::InputEvent::Type::KeyUp, c.name, {}}); break;
+      case ScriptCommand::Kind::PadDown: input.queue({engine::InputEvent::Type::PadDown, c.name, {}}); break;
+      case ScriptCommand::Kind::PadUp: input.queue({engine::InputEvent::Type::PadUp, c.name, {}}); break;
+      case ScriptCommand::Kind::FocusLost: input.queue({engine::InputEvent::Type::FocusLost, {}, {}}); break;
+      case ScriptCommand::Kind::FocusGained: input.queue({engine::InputEvent::Type::FocusGained, {}, {}}); break;
       case ScriptCommand::Kind::Click:
         engine.post([&engine, screen = c.screen, name = c.control, line = c.line] {
           engine::SceneObject* control = findControl(engine, screen, name);

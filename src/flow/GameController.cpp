@@ -12,6 +12,7 @@
 #include "level/EnemyModleController.h"
 #include "level/EnemySkinController.h"
 #include "level/LevelController.h"
+#include "services/PlayerRecords.h"
 #include "services/SDKUtil.h"
 #include "services/UmSdk.h"
 #include "state/GlobalDataCenter.h"
@@ -113,6 +114,7 @@ void GameController::Restart() {
   if (MLevelController != nullptr) {
     LevelEnemyCount = MLevelController->Build(level, skin, shape);
   }
+  PlayerRecords::onLevel(level);
   UISettingView* hud = m_ui != nullptr ? m_ui->MUiSettingView : nullptr;
   if (hud != nullptr) {
     hud->ShowFireBar(false, engine::Color::white());
@@ -154,16 +156,6 @@ void GameController::update() {
   }
   if (IsBattle) {
     curBattleTime += static_cast<double>(engine().time().deltaTime());
-  }
-  // The space key drives the ball like a press, without counting a press or starting the clock.
-  const engine::Input& input = engine().input();
-  if (MPlayerMover != nullptr) {
-    if (input.getKeyDown(engine::Key::Space)) {
-      MPlayerMover->PresseMove(true);
-    }
-    if (input.getKeyUp(engine::Key::Space)) {
-      MPlayerMover->PresseMove(false);
-    }
   }
 }
 
@@ -226,6 +218,7 @@ void GameController::onBrickCrash() {
   // The meter is read before it counts this smash, so the smash that lights fire mode scores 1.
   const bool fireBefore = m_fire != nullptr && m_fire->IsFire();
   data.setScores(data.scores() + (fireBefore ? 2 : 1));
+  PlayerRecords::onSmash(data.scores());
   UISettingView* hud = m_ui != nullptr ? m_ui->MUiSettingView : nullptr;
   if (hud != nullptr) {
     hud->UpdateUI(Progress(), data.scores());
@@ -242,6 +235,7 @@ void GameController::onBrickCrash() {
         if (hud != nullptr) {
           hud->FireStart();
         }
+        PlayerRecords::onFire();
       } else if (!fire && MPlayerController->IsSuperTime()) {
         MPlayerController->SetSuperStatus(false);
       }
@@ -264,6 +258,7 @@ void GameController::onCrash() {
     m_fire->Reset();
   }
   data.setBestScores(data.scores());
+  PlayerRecords::onCrash(data.scores(), data.level());
   data.setScores(0);
   IsGameOver = true;
   traceOp("onCrash");
@@ -309,6 +304,7 @@ void GameController::onFinish() {
     m_fire->Reset();
   }
   UmSdk::Instance().PassLevel();
+  PlayerRecords::onFinish(m_bContinue);
   traceOp("onFinish");
 }
 

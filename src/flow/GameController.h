@@ -56,6 +56,8 @@ class GameController : public engine::ComponentOf<GameController> {
   // -- Operations.
   void Restart();
   void Continue();
+  /// A press on the play field, through the relay. Space, Return and gamepad A press there too
+  /// (the interface's one touch), so they drive the ball with the same bookkeeping.
   void StartGame(const engine::PointerEventData& e);
   void onClick(bool pressed);
   void onBrickCrash();

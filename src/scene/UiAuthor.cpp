@@ -6,6 +6,7 @@
 #include "scene/UiAuthor.h"
 
 #include "engine/ui/Button.h"
+#include "engine/ui/CancelTrigger.h"
 #include "engine/ui/ControlLook.h"
 #include "engine/ui/FadeIn.h"
 #include "engine/render/CanvasGroup.h"
@@ -243,6 +244,15 @@ UIStartMenuView& buildStartMenu(Builder& b, SceneObject& canvas) {
   settings.addListener([&menu] { menu.onClickSettings(); });
   menu.m_sfxMute->addListener([&menu](bool) { menu.onClickMute(); });
   menu.m_vibroMute->addListener([&menu](bool) { menu.onClickVibro(); });
+  // Escape or gamepad B closes the settings panel; with it closed, the menu lets the cancel go on
+  // (Escape then quits).
+  root.addComponent<engine::CancelTrigger>().onCancelled = [&menu] {
+    if (menu.m_settings == nullptr || !menu.m_settings->activeSelf()) {
+      return false;
+    }
+    menu.onClickSettings();
+    return true;
+  };
   return menu;
 }
 
@@ -280,6 +290,14 @@ UIGameFailView& buildGameOver(Builder& b, SceneObject& canvas, UIController& hub
   fail.m_noThanks->setActive(false);
   fail.ShareBtn = &b.button(root, "ShareBtn", {0.3f, 0.85f, 0.4f, 0.07f}, "SHARE", UiLook::Kind::Quiet, Icon::Share);
   fail.videoContinueBtn->addListener([&hub] { hub.onClickContinue(); });
+  // Escape or gamepad B declines a continue offer, as the no-thanks control does once it shows.
+  root.addComponent<engine::CancelTrigger>().onCancelled = [&fail] {
+    if (!fail.m_continue->activeSelf() || !fail.m_noThanks->activeSelf()) {
+      return false;
+    }
+    fail.onClickContinueCancel();
+    return true;
+  };
   return fail;
 }
 
@@ -340,6 +358,10 @@ UIMaskView& buildRateUs(Builder& b, SceneObject& canvas) {
   dialog.m_btnRateUs = &b.button(core, "rate", {0.26f, 0.55f, 0.48f, 0.08f}, "RATE", UiLook::Kind::Primary, Icon::Star);
   b.button(core, "close", {0.3f, 0.645f, 0.4f, 0.06f}, "NOT NOW", UiLook::Kind::Quiet)
       .addListener([&dialog] { dialog.onClickClose(); });
+  root.addComponent<engine::CancelTrigger>().onCancelled = [&dialog] {
+    dialog.onClickClose();
+    return true;
+  };
   return dialog;
 }
 
@@ -393,11 +415,17 @@ UISelectBallView& buildSelectBall(Builder& b, SceneObject& canvas, engine::Scene
     // The lock covers the whole entry and takes its presses until the ball is available.
     SceneObject& lock = b.element(entry, "Lock", r, true);
     lock.addComponent<engine::Image>().drawn = lockPlate;
-    lock.addComponent<engine::Button>();  // takes the click, so it never reaches the toggle below
+    // Takes the click, so it never reaches the toggle below; not interactable, so the keyboard's
+    // focus passes over a locked ball.
+    lock.addComponent<engine::Button>().interactable = false;
     b.text(lock, "Level", r, "LEVEL", 0.03f);
     view.openObj.push_back(&lock);
   }
   view.Close = &b.button(core, "Close", {0.3f, 0.85f, 0.4f, 0.065f}, "DONE");
+  root.addComponent<engine::CancelTrigger>().onCancelled = [&view] {
+    view.CloseBSelectView();
+    return true;
+  };
   return view;
 }
 

@@ -43,6 +43,14 @@ void AndroidSDK::CallRanking() { Call("showRanking", {}); }
 
 void AndroidSDK::CallAchievement() { Call("showAchievement", {}); }
 
+void AndroidSDK::SubmitScore(int score, int level) {
+  Call("submitScore", {std::int32_t{score}, std::int32_t{level}});
+}
+
+void AndroidSDK::UnlockAchievement(std::string_view id, std::string_view title) {
+  Call("unlockAchievement", {std::string(id), std::string(title)});
+}
+
 void AndroidSDK::CallShake(std::int64_t shake) { Call("showVibratorNoDelay", {shake}); }
 
 void AndroidSDK::ShowBanner(const engine::NativeObjectPtr& obj) { Call("addBanner", {obj}); }

@@ -33,6 +33,11 @@ class AndroidSDK : public engine::ComponentOf<AndroidSDK> {
   void RemoveBanner();
   void CallRanking();
   void CallAchievement();
+  /// "submitScore" with the score of a finished run and the level it ended on: the activity's
+  /// ranking keeps the best.
+  void SubmitScore(int score, int level);
+  /// "unlockAchievement" with the award's id and its title as the player reads it.
+  void UnlockAchievement(std::string_view id, std::string_view title);
   /// "showVibratorNoDelay" with the duration in milliseconds; no flow of the game calls it.
   void CallShake(std::int64_t shake);
   /// "addBanner" with `obj`; no flow of the game calls it.

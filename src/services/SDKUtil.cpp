@@ -94,6 +94,18 @@ void SDKUtil::CallRanking() {
   }
 }
 
+void SDKUtil::SubmitScore(int score, int level) {
+  if (AndroidSDK* sdk = Bridge()) {
+    sdk->SubmitScore(score, level);
+  }
+}
+
+void SDKUtil::UnlockAchievement(std::string_view id, std::string_view title) {
+  if (AndroidSDK* sdk = Bridge()) {
+    sdk->UnlockAchievement(id, title);
+  }
+}
+
 void SDKUtil::CallAchievement() {
   if (AndroidSDK* sdk = Bridge()) {
     sdk->CallAchievement();

@@ -49,6 +49,8 @@ class SDKUtil : public Singleton<SDKUtil> {
   void ShareMessenger(std::string_view title, std::string_view context, std::string_view param);
   void CallRanking();
   void CallAchievement();
+  void SubmitScore(int score, int level);
+  void UnlockAchievement(std::string_view id, std::string_view title);
   void CallShake(std::int64_t shake);
   /// Does nothing: no flow decides what a banner would carry.
   void ShowBanner(const engine::NativeObjectPtr& obj);

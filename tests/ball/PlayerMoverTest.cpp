@@ -17,12 +17,12 @@ class BallMover : public BallRig {
   /// The finger goes down (as the play field's press would drive the ball) and the drive smashes
   /// `smashed` figures.
   void pressWithSmashes(int smashed) {
-    e.input().queue({engine::InputEvent::Type::PointerDown, engine::Key::Space, {0.5f, 0.6f}});
+    e.input().queue({engine::InputEvent::Type::PointerDown, {}, {0.5f, 0.6f}});
     mover->PresseMove(true);
     body->setDestroyCount(smashed);
   }
   void releaseByFinger() {
-    e.input().queue({engine::InputEvent::Type::PointerUp, engine::Key::Space, {0.5f, 0.6f}});
+    e.input().queue({engine::InputEvent::Type::PointerUp, {}, {0.5f, 0.6f}});
   }
   std::size_t puffs() { return roots("BallPuff"); }
 };

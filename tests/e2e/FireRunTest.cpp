@@ -49,7 +49,7 @@ class FireRun : public ::testing::Test {
   }
   void finger(bool down) {
     m_session->engine().input().queue({down ? engine::InputEvent::Type::PointerDown : engine::InputEvent::Type::PointerUp,
-                                       engine::Key::Space, app::ScriptPlayer::kPressPoint});
+                                       {}, app::ScriptPlayer::kPressPoint});
   }
   /// Steps until `done` holds or `frames` have run; answers whether it held.
   template <class Pred>

@@ -183,7 +183,7 @@ TEST(RenderedFrame, FireModeShowsFlamesAroundTheDrivingBall) {
   }
   ASSERT_TRUE(fire->IsFire());
   refs.body->SetSuperStatus(true);
-  e.input().queue({engine::InputEvent::Type::PointerDown, engine::Key::Space, {0.5f, 0.6f}});
+  e.input().queue({engine::InputEvent::Type::PointerDown, {}, {0.5f, 0.6f}});
   const float startY = refs.ball->position().y;
   for (int i = 0; i < 20; ++i) {
     e.frame(1.0 / 60.0);

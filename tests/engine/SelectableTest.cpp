@@ -22,8 +22,8 @@ struct TwoControls {
     b.addComponent<engine::UIElement>().rect = {0.5f, 0.5f, 0.5f, 0.5f};
     toggle = &b.addComponent<engine::Toggle>();
   }
-  void pointer(InputEvent::Type type, engine::Vec2 p) { engine::EventSystem::of(e).process(e.scene(), {{type, engine::Key::Space, p}}); }
-  void frame() { engine::EventSystem::of(e).process(e.scene(), {}); }
+  void pointer(InputEvent::Type type, engine::Vec2 p) { engine::EventSystem::of(e).process(e.scene(), e.input(), {{type, {}, p}}); }
+  void frame() { engine::EventSystem::of(e).process(e.scene(), e.input(), {}); }
 
   engine::Engine e;
   engine::Button* button = nullptr;

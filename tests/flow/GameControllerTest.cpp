@@ -3,6 +3,7 @@
 #include "ball/PlayerController.h"
 #include "ball/PlayerMover.h"
 #include "engine/core/Engine.h"
+#include "engine/render/UIElement.h"
 #include "flow/GameController.h"
 #include "flow/IPointerEventHandler.h"
 #include "level/EnemyModleController.h"
@@ -108,6 +109,7 @@ class GameFlow : public ::testing::Test {
     ui->MUiSettingView = hud;
     camera = &s.create("CameraRig");
     auto& field = s.create("PlayField");
+    field.addComponent<engine::UIElement>();
     relay = &field.addComponent<IPointerEventHandler>();
     auto& gameObj = s.create("Game");
     gameObj.setActive(false);
@@ -341,11 +343,41 @@ TEST_F(GameFlow, SecondFinishInTheSameAttemptDoesNothing) {
   EXPECT_EQ(ui->wins, 2);
 }
 
-TEST_F(GameFlow, SpaceKeyDrivesWithoutStartingThePlayClock) {
-  e.input().queue({engine::InputEvent::Type::KeyDown, engine::Key::Space, {}});
-  e.input().queue({engine::InputEvent::Type::KeyUp, engine::Key::Space, {}});
+// Space, Return and gamepad A are the one touch: a press on the play field, with its bookkeeping.
+TEST_F(GameFlow, OneTouchKeysPressThePlayFieldAndStartThePlayClock) {
+  const std::vector<engine::InputEvent> presses = {
+      {engine::InputEvent::Type::KeyDown, "space", {}},
+      {engine::InputEvent::Type::KeyDown, "return", {}},
+      {engine::InputEvent::Type::PadDown, "a", {}},
+  };
+  for (const engine::InputEvent& down : presses) {
+    SCOPED_TRACE(down.name);
+    game->Restart();
+    mover->presses.clear();
+    const int counted = game->BannerBattleCount;
+    engine::InputEvent up = down;
+    up.type = down.type == engine::InputEvent::Type::KeyDown ? engine::InputEvent::Type::KeyUp
+                                                             : engine::InputEvent::Type::PadUp;
+    e.input().queue(down);
+    e.frame(kFrame);
+    EXPECT_EQ(mover->presses, std::vector<bool>{true});
+    EXPECT_TRUE(game->IsBattle);
+    EXPECT_EQ(game->BannerBattleCount, counted + 1);
+    EXPECT_TRUE(e.input().pointerHeld());
+    e.input().queue(up);
+    e.frame(kFrame);
+    EXPECT_TRUE(e.input().pointerReleasedThisFrame());  // what the ball mover reads as a release
+    EXPECT_GT(game->curBattleTime, 0.0f);
+  }
+}
+
+TEST_F(GameFlow, OtherKeysAndButtonsDoNotDrive) {
+  for (const char* key : {"x", "left shift", "f1"}) {
+    e.input().queue({engine::InputEvent::Type::KeyDown, key, {}});
+  }
+  e.input().queue({engine::InputEvent::Type::PadDown, "y", {}});
   e.frame(kFrame);
-  EXPECT_EQ(mover->presses, (std::vector<bool>{true, false}));  // both in one frame, in order
+  EXPECT_TRUE(mover->presses.empty());
   EXPECT_FALSE(game->IsBattle);
   EXPECT_EQ(game->BannerBattleCount, 0);
   EXPECT_DOUBLE_EQ(game->curBattleTime, 0.0);

@@ -25,7 +25,7 @@ struct Field {
     relay = &o.addComponent<IPointerEventHandler>();
   }
   void pointer(engine::InputEvent::Type type, engine::Vec2 p) {
-    e.input().queue({type, engine::Key::Space, p});
+    e.input().queue({type, {}, p});
   }
 };
 

@@ -161,9 +161,9 @@ TEST(SelectBall, APressOnALockedBallReachesTheLockNotTheBall) {
   g.open();
   const engine::Rect r = g.entry(4).getComponent<engine::UIElement>()->rect;
   const engine::Vec2 centre{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
-  g.e.input().queue({engine::InputEvent::Type::PointerDown, engine::Key::Space, centre});
+  g.e.input().queue({engine::InputEvent::Type::PointerDown, {}, centre});
   g.e.frame(kFrame);
-  g.e.input().queue({engine::InputEvent::Type::PointerUp, engine::Key::Space, centre});
+  g.e.input().queue({engine::InputEvent::Type::PointerUp, {}, centre});
   g.e.frame(kFrame);
   EXPECT_FALSE(g.toggle(4).isOn());
   EXPECT_EQ(g.shownSkins(), std::vector<int>{0});

@@ -37,6 +37,9 @@ class AudioBackend {
   virtual bool isPlaying(Voice v, double now) const = 0;
   /// Gain of the whole output, 0 to 1, applied after every voice's own volume.
   virtual void setMasterGain(float gain) = 0;
+  /// Holds every playing voice where it is (true), or lets them go on (false). The headless
+  /// backend needs nothing: its voices follow the audio clock, which stands still meanwhile.
+  virtual void setPaused(bool /*paused*/) {}
 };
 
 }  // namespace engine

@@ -193,4 +193,6 @@ void AudioSystem::lateFrame(Engine& /*engine*/) {
   std::erase_if(m_plays, [](const Play& p) { return p.state == State::Done; });
 }
 
+void AudioSystem::setPaused(Engine& /*engine*/, bool paused) { m_backend->setPaused(paused); }
+
 }  // namespace engine

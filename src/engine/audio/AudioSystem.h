@@ -62,6 +62,8 @@ class AudioSystem final : public EngineSystem {
   /// Starts the delayed plays that are due, steps the fades and releases the voices whose sound
   /// has ended.
   void lateFrame(Engine& engine) override;
+  /// Holds the sounds that play while the game is paused.
+  void setPaused(Engine& engine, bool paused) override;
 
  private:
   enum class State { Waiting, Sounding, Fading, Done };

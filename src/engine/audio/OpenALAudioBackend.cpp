@@ -34,6 +34,7 @@ struct OpenALAudioBackend::Impl {
     AudioClipPtr clip;
   };
   std::vector<Source> sources;  ///< Voice v at index v - 1; source 0 marks a free slot.
+  std::vector<ALuint> paused;   ///< Sources held by setPaused(true), to go on after.
 };
 
 namespace {
@@ -249,6 +250,28 @@ bool OpenALAudioBackend::isPlaying(Voice v, double /*now*/) const {
 void OpenALAudioBackend::setMasterGain(float gain) {
   makeCurrent();
   alListenerf(AL_GAIN, std::clamp(gain, 0.0f, 1.0f));
+}
+
+void OpenALAudioBackend::setPaused(bool paused) {
+  makeCurrent();
+  if (paused) {
+    m_impl->paused.clear();
+    for (const auto& src : m_impl->sources) {
+      ALint state = AL_STOPPED;
+      if (src.source != 0) {
+        alGetSourcei(src.source, AL_SOURCE_STATE, &state);
+      }
+      if (state == AL_PLAYING) {
+        alSourcePause(src.source);
+        m_impl->paused.push_back(src.source);
+      }
+    }
+  } else {
+    for (const ALuint source : m_impl->paused) {
+      alSourcePlay(source);  // a paused source goes on from where it was held
+    }
+    m_impl->paused.clear();
+  }
 }
 
 void OpenALAudioBackend::render(float* out, int frames) {

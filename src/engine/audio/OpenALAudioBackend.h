@@ -32,6 +32,7 @@ class OpenALAudioBackend final : public AudioBackend {
   void apply(Voice v, const VoiceSettings& s, double now) override;
   bool isPlaying(Voice v, double now) const override;
   void setMasterGain(float gain) override;
+  void setPaused(bool paused) override;
 
   /// Loopback only: mixes the next `frames` stereo frames (left, right, left, ...) into `out`,
   /// which must hold 2 * frames floats.

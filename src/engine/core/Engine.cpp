@@ -26,7 +26,23 @@ void Engine::post(std::function<void()> fn) {
   m_posted.push_back(std::move(fn));
 }
 
+void Engine::setPaused(bool paused) {
+  m_paused = paused;
+  m_log.info("window: {}", paused ? "focus lost; the game pauses" : "focus back; the game goes on");
+  for (std::size_t s = 0; s < m_systems.size(); ++s) {
+    m_systems[s]->setPaused(*this, paused);
+  }
+}
+
 void Engine::frame(double realSeconds) {
+  // 0. Paused: only the return of the focus is heard; what came with it belongs to this frame.
+  if (m_paused) {
+    if (!m_input.takeFocusBack()) {
+      return;
+    }
+    setPaused(false);
+  }
+
   // 1. Fixed steps owed by this frame.
   const int steps = m_time.beginFrame(realSeconds);
   const float dt = m_time.fixedDeltaTime();
@@ -37,11 +53,11 @@ void Engine::frame(double realSeconds) {
     }
   }
 
-  // 2. Input: keys and pointer, then the systems' input (interface events), then what other
-  //    threads posted.
-  const std::vector<InputEvent> pointer = m_input.beginFrame();
+  // 2. Input: keys, buttons and pointer, then the systems' input (interface events and the
+  //    focus), then what other threads posted.
+  const std::vector<InputEvent> events = m_input.beginFrame();
   for (std::size_t s = 0; s < m_systems.size(); ++s) {
-    m_systems[s]->input(*this, pointer);
+    m_systems[s]->input(*this, events);
   }
   std::vector<std::function<void()>> posted;
   {
@@ -63,6 +79,9 @@ void Engine::frame(double realSeconds) {
     m_systems[s]->lateFrame(*this);
   }
   m_scene->endFrame(m_time.timeAsDouble());
+  if (m_input.focusLostThisFrame()) {
+    setPaused(true);
+  }
 }
 
 }  // namespace engine

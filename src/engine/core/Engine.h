@@ -1,12 +1,18 @@
 // The engine: owns the scene and the platform services, and runs one frame of the loop:
 //   1. fixed steps of 0.02 s owed by the frame: components' fixedUpdate(), then each system's
 //      fixedStep() (the physics step and its contact reports);
-//   2. input: queued keys and pointer events, each system's input() (the interface element
-//      events), posted callbacks;
+//   2. input: queued keys, gamepad buttons and pointer events, each system's input() (the
+//      interface element events and the focus), posted callbacks;
 //   3. components' update();
 //   4. delayed calls and routines whose wait is over;
 //   5. systems' lateFrame(), delayed destroys, release of destroyed objects.
 // Rendering, when there is a window, follows frame() in the program's loop.
+//
+// Pause. When the window loses its focus (or is minimised) the frame that hears it still runs, with
+// everything held let go (so a held press ends as a release would end it); from the next frame on
+// the engine is paused: a frame only listens for the focus to come back, and nothing else moves:
+// no game time, no fixed steps, no updates, no delayed calls, no posted callbacks, no sound. The
+// frame that hears the focus return runs as usual, from where the game stood.
 #pragma once
 
 #include "engine/core/EngineSystem.h"
@@ -87,6 +93,8 @@ class Engine {
 
   /// Runs one frame that lasted `realSeconds` (headless: 1/60).
   void frame(double realSeconds);
+  /// The window has no focus: frames only wait for it (see the top of this file).
+  bool paused() const { return m_paused; }
 
  private:
   EngineConfig m_config;
@@ -100,7 +108,10 @@ class Engine {
   std::vector<std::unique_ptr<EngineSystem>> m_systems;
   std::mutex m_postedMutex;
   std::vector<std::function<void()>> m_posted;
+  void setPaused(bool paused);
+
   std::uint64_t m_id = 0;
+  bool m_paused = false;
   static inline std::vector<Engine*> s_live;  ///< Engines alive, in the order they were made.
   std::unique_ptr<Scene> m_scene;  // last: destroyed first, while the systems still exist
 };

@@ -17,10 +17,13 @@ class EngineSystem {
   virtual ~EngineSystem() = default;
   /// After every component's fixedUpdate() of one fixed step; physics steps and reports here.
   virtual void fixedStep(Engine& /*engine*/, float /*dt*/) {}
-  /// In the input phase, after keys and pointer are read and before posted callbacks run.
-  virtual void input(Engine& /*engine*/, const std::vector<InputEvent>& /*pointerEvents*/) {}
+  /// In the input phase, after keys, buttons and pointer are read (`events`, in order) and before
+  /// posted callbacks run.
+  virtual void input(Engine& /*engine*/, const std::vector<InputEvent>& /*events*/) {}
   /// After the components' update() and the delayed calls of a frame.
   virtual void lateFrame(Engine& /*engine*/) {}
+  /// The game paused (the window lost its focus) or resumed; sound stops and goes on here.
+  virtual void setPaused(Engine& /*engine*/, bool /*paused*/) {}
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 #include "engine/native/HouseAdSide.h"
 
 #include "engine/ui/Button.h"
+#include "engine/ui/CancelTrigger.h"
 #include "engine/ui/ControlFace.h"
 #include "engine/native/CallbackClass.h"
 #include "engine/platform/Clipboard.h"
@@ -12,7 +13,6 @@
 #include "engine/ui/UiKit.h"
 
 #include <cmath>
-#include <fstream>
 
 namespace engine {
 namespace {
@@ -53,7 +53,10 @@ const T* arg(const NativeArgs& args, std::size_t i) {
 }  // namespace
 
 HouseAdSide::HouseAdSide(Engine& engine, NativeAdSettings settings)
-    : m_engine(engine), m_settings(std::move(settings)), m_adObject(std::make_shared<HouseAd>()) {
+    : m_engine(engine),
+      m_settings(std::move(settings)),
+      m_adObject(std::make_shared<HouseAd>()),
+      m_board(m_settings.recordsFile, m_settings.boardFile, engine.log()) {
   for (const auto& [id, kind] : m_settings.placements) {
     m_placements[id].kind = kind;
   }
@@ -89,9 +92,20 @@ NativeValue HouseAdSide::call(std::string_view method, const NativeArgs& args) {
       m_engine.scene().destroy(*banner);
     }
   } else if (method == "showRanking") {
-    showBoard("RANKING", "ranking");
+    showBoard("RANKING", m_board.rankingLines());
   } else if (method == "showAchievement") {
-    showBoard("ACHIEVEMENTS", "achievements");
+    showBoard("ACHIEVEMENTS", m_board.awardLines());
+  } else if (method == "submitScore") {
+    const auto* level = arg<std::int32_t>(args, 1);
+    if (id != nullptr) {
+      m_board.submitScore(*id, level != nullptr ? *level : 0, LocalBoard::today());
+    }
+  } else if (method == "unlockAchievement") {
+    const auto* key = arg<std::string>(args, 0);
+    const auto* title = arg<std::string>(args, 1);
+    if (key != nullptr) {
+      m_board.unlock(*key, title != nullptr ? *title : *key, LocalBoard::today());
+    }
   }
   // "addBanner" and "showVibratorNoDelay": the desktop shows banners by placement and buzzes
   // through the vibrator service.
@@ -149,6 +163,11 @@ SceneObject& HouseAdSide::openCard(const std::string& tag, const std::string& ti
   UiKit::image(scene, &root, "Card", kCardRect, Color::white()).drawn = ControlFace::panel(kCard);
   UiKit::text(scene, root, "Tag", kTagRect, tag, 0.018f, kQuiet);
   UiKit::text(scene, root, "Title", kTitleRect, title, 0.04f, kText);
+  // Escape or gamepad B closes the card as its control does (a video closed early earns nothing).
+  root.addComponent<CancelTrigger>().onCancelled = [this] {
+    close();
+    return true;
+  };
   m_card = Handle<SceneObject>(&root);
   m_countdown = nullptr;
   m_controlLabel = nullptr;
@@ -218,35 +237,13 @@ void HouseAdSide::close() {
   }
 }
 
-void HouseAdSide::showBoard(const std::string& title, const std::string& key) {
+void HouseAdSide::showBoard(const std::string& title, const std::vector<std::string>& entries) {
   if (m_showing != 0) {
     return;  // an ad is up
   }
   std::string lines;
-  if (!m_settings.boardFile.empty()) {
-    std::ifstream in(m_settings.boardFile);
-    if (in) {
-      const Json board = Json::parse(in, nullptr, false);
-      if (board.is_discarded() || !board.is_object()) {
-        m_engine.log().warn("house ads: {} is not a JSON object; the board shows nothing",
-                            m_settings.boardFile.string());
-      } else if (const auto it = board.find(key); it != board.end() && it->is_array()) {
-        std::size_t n = 0;
-        for (const Json& entry : *it) {
-          if (n == kBoardEntries || !entry.is_object() || !entry.contains("name") || !entry["name"].is_string()) {
-            continue;
-          }
-          std::string line = entry["name"].get<std::string>();
-          if (entry.contains("score") && entry["score"].is_number_integer()) {
-            line = std::to_string(++n) + ". " + line + "  " + std::to_string(entry["score"].get<long long>());
-          } else {
-            ++n;
-            line = (entry.value("done", false) ? "[X] " : "[ ] ") + line;
-          }
-          lines += (lines.empty() ? "" : "\n") + line;
-        }
-      }
-    }
+  for (const std::string& line : entries) {
+    lines += (lines.empty() ? "" : "\n") + line;
   }
   Scene& scene = m_engine.scene();
   SceneObject& root = openCard("THIS COMPUTER", title);

@@ -8,7 +8,9 @@
 // The game runs on behind a card, which takes every press. A share puts the
 // share text on the clipboard and reports "ShareSuc" (or "ShareFail" when there is no clipboard) to
 // the share target in the next frame, and shows a brief note that it was copied. Ranking and
-// achievements show the local board file's entries.
+// achievements show the local board: the scores and awards the game reports ("submitScore" score
+// level, "unlockAchievement" id title), kept in the data dir, with the entries of a board file
+// written by hand.
 //
 // Everything is drawn with the engine's interface elements on a root object of its own, created
 // last and so drawn over everything else.
@@ -16,10 +18,12 @@
 
 #include "engine/core/Handle.h"
 #include "engine/native/NativeAdSettings.h"
+#include "engine/native/LocalBoard.h"
 #include "engine/native/NativeAdSide.h"
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -36,7 +40,7 @@ class HouseAdSide final : public NativeAdSide {
   /// The brief note that a share's line is on the clipboard.
   static constexpr const char* kNoteName = "HouseNote";
   /// Entries a board card lists at most.
-  static constexpr std::size_t kBoardEntries = 10;
+  static constexpr std::size_t kBoardEntries = LocalBoard::kEntries;
 
   HouseAdSide(Engine& engine, NativeAdSettings settings);
   ~HouseAdSide() override;
@@ -59,7 +63,7 @@ class HouseAdSide final : public NativeAdSide {
   void show(int id);
   /// Closes the card; for a rewarded placement reports whether the video ran to its end.
   void close();
-  void showBoard(const std::string& title, const std::string& key);
+  void showBoard(const std::string& title, const std::vector<std::string>& entries);
   /// The card's root: a dimmed full-screen panel that takes presses, with a card in its middle.
   SceneObject& openCard(const std::string& tag, const std::string& title);
   void share(const std::string& text);
@@ -72,6 +76,8 @@ class HouseAdSide final : public NativeAdSide {
   NativeObjectPtr m_adObject;  ///< What load reports carry as "the ad".
   std::map<int, Placement> m_placements;
   std::map<std::string, NativeClassPtr, std::less<>> m_shareClasses;
+
+  LocalBoard m_board;
 
   Handle<SceneObject> m_card;
   Handle<SceneObject> m_banner;

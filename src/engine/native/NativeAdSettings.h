@@ -21,8 +21,10 @@ struct NativeAdSettings {
   std::string shareTarget;
   /// What a desktop share puts on the clipboard.
   std::string shareText;
-  /// The local ranking and achievement board (JSON); empty for none.
+  /// The local ranking and achievement board written by hand (JSON, read only); empty for none.
   std::filesystem::path boardFile;
+  /// Where the player's best scores and awards are kept (JSON); empty to keep them in memory.
+  std::filesystem::path recordsFile;
   /// Real seconds a placement takes to load after a request, and again after it was shown.
   double loadSeconds = 0.5;
   /// Real seconds a rewarded video runs before its reward is earned.

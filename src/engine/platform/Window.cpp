@@ -4,16 +4,109 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
 namespace engine {
+
+namespace {
+
+/// SDL's name of a key, in lower case ("space", "return", "left", "keypad enter").
+std::string keyName(SDL_Keycode sym) {
+  std::string n = SDL_GetKeyName(sym);
+  std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return n;
+}
+
+std::vector<ScreenRect> usableAreas() {
+  std::vector<ScreenRect> out;
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect r;
+    if (SDL_GetDisplayUsableBounds(i, &r) == 0 || SDL_GetDisplayBounds(i, &r) == 0) {
+      out.push_back({r.x, r.y, r.w, r.h});
+    }
+  }
+  return out;
+}
+
+/// Where the window opens: the size asked for, else the kept place while it still lies on a
+/// screen, else portrait and fitted to the first screen's usable area.
+WindowPlacement placementFor(const WindowConfig& config) {
+  const std::vector<ScreenRect> areas = usableAreas();
+  const ScreenRect first = areas.empty() ? ScreenRect{0, 0, 540, 1067} : areas.front();
+  if (config.width > 0 && config.height > 0) {
+    WindowPlacement p;
+    p.rect = {first.x + (first.w - config.width) / 2, first.y + (first.h - config.height) / 2, config.width,
+              config.height};
+    return p;
+  }
+  if (config.kept) {
+    if (auto p = config.kept->onScreens(areas)) {
+      return *p;
+    }
+  }
+  return WindowPlacement::fitted(first);
+}
+
+/// The left stick stands for the D-pad: past this share of its travel it presses a direction.
+constexpr int kStickPress = 16384;
+constexpr int kStickRelease = 8192;
+
+}  // namespace
 
 struct Window::Impl {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
   Uint64 start = 0;
   bool quit = false;
+  bool focused = true;
+  bool minimised = false;
+  bool active = true;  ///< Focused and not minimised: what the game hears as its focus.
+  bool followFocus = true;
+  ScreenRect windowed;  ///< The place when not full screen.
+  std::vector<SDL_GameController*> pads;
+  /// The stick's direction held as a D-pad button, per axis ("" when none).
+  std::string stickX;
+  std::string stickY;
+
+  void noteWindowed() {
+    if ((SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) != 0) {
+      return;
+    }
+    SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+    SDL_GetWindowSize(window, &windowed.w, &windowed.h);
+  }
+  void updateActive(Input& input) {
+    const bool now = !followFocus || (focused && !minimised);
+    if (now != active) {
+      active = now;
+      input.queue({now ? InputEvent::Type::FocusGained : InputEvent::Type::FocusLost, {}, {}});
+    }
+  }
+  void stick(Input& input, std::string& held, int value, const char* negative, const char* positive) {
+    std::string want = held;
+    if (value <= -kStickPress) {
+      want = negative;
+    } else if (value >= kStickPress) {
+      want = positive;
+    } else if (std::abs(value) < kStickRelease) {
+      want.clear();
+    }
+    if (want == held) {
+      return;
+    }
+    if (!held.empty()) {
+      input.queue({InputEvent::Type::PadUp, held, {}});
+    }
+    if (!want.empty()) {
+      input.queue({InputEvent::Type::PadDown, want, {}});
+    }
+    held = want;
+  }
 };
 
 std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string& error) {
@@ -37,14 +130,15 @@ std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string& er
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, config.msaaSamples > 0 ? 1 : 0);
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, config.msaaSamples);
   auto impl = std::make_unique<Impl>();
-  impl->window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
-                                  config.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  const WindowPlacement place = placementFor(config);
+  const ScreenRect& r = place.rect;
+  constexpr Uint32 kFlags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  impl->window = SDL_CreateWindow(config.title.c_str(), r.x, r.y, r.w, r.h, kFlags);
   if (impl->window == nullptr && config.msaaSamples > 0) {
     // Some drivers refuse multisampled visuals; a plain one is better than none.
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
-    impl->window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
-                                    config.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    impl->window = SDL_CreateWindow(config.title.c_str(), r.x, r.y, r.w, r.h, kFlags);
   }
   if (impl->window == nullptr) {
     error = std::string("cannot open a window: ") + SDL_GetError();
@@ -60,13 +154,40 @@ std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string& er
   }
   SDL_GL_SetSwapInterval(config.vsync ? 1 : 0);
   impl->start = SDL_GetPerformanceCounter();
+  impl->windowed = r;
+  impl->followFocus = config.followFocus;
   std::unique_ptr<Window> w(new Window());
   w->m_impl = std::move(impl);
+  if (place.fullscreen) {
+    w->setFullscreen(true);
+  }
   return w;
 }
 
+bool Window::minimised() const { return m_impl->minimised; }
+
+WindowPlacement Window::placement() const {
+  m_impl->noteWindowed();
+  WindowPlacement p;
+  p.rect = m_impl->windowed;
+  p.fullscreen = (SDL_GetWindowFlags(m_impl->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  return p;
+}
+
+void Window::setFullscreen(bool on) {
+  if (on) {
+    m_impl->noteWindowed();
+  }
+  SDL_SetWindowFullscreen(m_impl->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void Window::waitEvents(double seconds) { SDL_WaitEventTimeout(nullptr, static_cast<int>(seconds * 1000.0)); }
+
 Window::~Window() {
   if (m_impl) {
+    for (SDL_GameController* pad : m_impl->pads) {
+      SDL_GameControllerClose(pad);
+    }
     SDL_GL_DeleteContext(m_impl->context);
     SDL_DestroyWindow(m_impl->window);
     SDL_Quit();
@@ -82,39 +203,81 @@ bool Window::pollEvents(Input& input) {
                 static_cast<float>(y) / static_cast<float>(std::max(1, h))};
   };
   SDL_Event e;
+  Impl& m = *m_impl;
   while (SDL_PollEvent(&e) != 0) {
     switch (e.type) {
-      case SDL_QUIT: m_impl->quit = true; break;
-      case SDL_KEYDOWN:
-        if (e.key.keysym.sym == SDLK_ESCAPE) {
-          m_impl->quit = true;
-        } else if (e.key.keysym.sym == SDLK_SPACE && e.key.repeat == 0) {
-          input.queue({InputEvent::Type::KeyDown, Key::Space, {}});
+      case SDL_QUIT: m.quit = true; break;
+      case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_FOCUS_LOST: m.focused = false; break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED: m.focused = true; break;
+          case SDL_WINDOWEVENT_MINIMIZED: m.minimised = true; break;
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_MAXIMIZED:
+          case SDL_WINDOWEVENT_SHOWN: m.minimised = false; break;
+          case SDL_WINDOWEVENT_MOVED:
+          case SDL_WINDOWEVENT_SIZE_CHANGED: m.noteWindowed(); break;
+          default: break;
+        }
+        m.updateActive(input);
+        break;
+      case SDL_KEYDOWN: {
+        if (e.key.repeat != 0) {
+          break;
+        }
+        const SDL_Keycode sym = e.key.keysym.sym;
+        const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+        if (sym == SDLK_F11 || (alt && (sym == SDLK_RETURN || sym == SDLK_KP_ENTER))) {
+          setFullscreen((SDL_GetWindowFlags(m.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0);
+          break;  // the game never hears the switch, so Alt+Return does not also activate
+        }
+        input.queue({InputEvent::Type::KeyDown, keyName(sym), {}});
+        break;
+      }
+      case SDL_KEYUP: input.queue({InputEvent::Type::KeyUp, keyName(e.key.keysym.sym), {}}); break;
+      case SDL_CONTROLLERDEVICEADDED:
+        if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+          m.pads.push_back(pad);
         }
         break;
-      case SDL_KEYUP:
-        if (e.key.keysym.sym == SDLK_SPACE) {
-          input.queue({InputEvent::Type::KeyUp, Key::Space, {}});
+      case SDL_CONTROLLERDEVICEREMOVED:
+        for (auto it = m.pads.begin(); it != m.pads.end(); ++it) {
+          if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == e.cdevice.which) {
+            SDL_GameControllerClose(*it);
+            m.pads.erase(it);
+            break;
+          }
+        }
+        break;
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP:
+        if (const char* name = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(e.cbutton.button))) {
+          input.queue({e.type == SDL_CONTROLLERBUTTONDOWN ? InputEvent::Type::PadDown : InputEvent::Type::PadUp, name, {}});
+        }
+        break;
+      case SDL_CONTROLLERAXISMOTION:
+        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
+          m.stick(input, m.stickX, e.caxis.value, "dpleft", "dpright");
+        } else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+          m.stick(input, m.stickY, e.caxis.value, "dpup", "dpdown");
         }
         break;
       // Touch arrives as mouse events too (SDL synthesises them); the mouse is the one pointer.
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT) {
-          input.queue({InputEvent::Type::PointerDown, Key::Space, norm(e.button.x, e.button.y)});
+          input.queue({InputEvent::Type::PointerDown, {}, norm(e.button.x, e.button.y)});
         }
         break;
       case SDL_MOUSEBUTTONUP:
         if (e.button.button == SDL_BUTTON_LEFT) {
-          input.queue({InputEvent::Type::PointerUp, Key::Space, norm(e.button.x, e.button.y)});
+          input.queue({InputEvent::Type::PointerUp, {}, norm(e.button.x, e.button.y)});
         }
         break;
-      case SDL_MOUSEMOTION:
-        input.queue({InputEvent::Type::PointerMove, Key::Space, norm(e.motion.x, e.motion.y)});
-        break;
+      case SDL_MOUSEMOTION: input.queue({InputEvent::Type::PointerMove, {}, norm(e.motion.x, e.motion.y)}); break;
       default: break;
     }
   }
-  return !m_impl->quit;
+  return !m.quit;
 }
 
 void Window::swap() { SDL_GL_SwapWindow(m_impl->window); }

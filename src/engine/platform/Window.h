@@ -1,11 +1,16 @@
 // The desktop window: an SDL2 window with an OpenGL 3.3 core context, whose events become the
-// engine's input (mouse and first finger as the pointer, the space key, Esc and close to quit).
+// engine's input: mouse and first finger as the pointer, every key by its SDL name, gamepad buttons
+// (and the left stick as the D-pad) by their SDL names, and the window's loss and return of focus
+// (a minimised window counts as one without focus). F11 and Alt+Return toggle full screen and
+// reach the game as nothing else; closing the window quits.
 #pragma once
 
 #include "engine/core/Input.h"
+#include "engine/platform/WindowPlacement.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,8 +18,15 @@ namespace engine {
 
 struct WindowConfig {
   std::string title = "Tumble Orb";
-  int width = 540;   ///< Portrait, in screen pixels.
-  int height = 960;
+  /// A size asked for, screen pixels; 0 for the kept placement or, without one, the portrait
+  /// size that fits the screen's usable area.
+  int width = 0;
+  int height = 0;
+  /// Where the player left the window last time, if it was kept.
+  std::optional<WindowPlacement> kept;
+  /// Report the loss and return of focus as input; off for runs that nobody plays by hand
+  /// (captures, measurements), which other windows on the same desktop must not pause.
+  bool followFocus = true;
   int msaaSamples = 4;  ///< 0 for none.
   bool vsync = true;
 };
@@ -27,9 +39,16 @@ class Window {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
-  /// Moves pending window events into `input`; answers false once the player closed the window
-  /// or pressed Esc.
+  /// Moves pending window events into `input`; answers false once the player closed the window.
   bool pollEvents(Input& input);
+  /// Waits up to `seconds` for an event to arrive (while the game is paused); the next
+  /// pollEvents() takes it.
+  void waitEvents(double seconds);
+  /// The window is minimised (nothing of it shows: draw nothing).
+  bool minimised() const;
+  /// Where the window stands now, to keep for the next start.
+  WindowPlacement placement() const;
+  void setFullscreen(bool on);
   void swap();
   /// The drawable size in pixels (it may differ from the window size on high-density screens).
   int drawableWidth() const;

@@ -50,5 +50,13 @@ class DeselectHandler {
   virtual ~DeselectHandler() = default;
   virtual void onDeselect(const BaseEventData& e) = 0;
 };
+/// Implemented by components that close something on Escape or gamepad B (a dialog, a panel).
+/// The cancel starts at the focused control and goes up its parents to the first handler that
+/// answers true.
+class CancelHandler {
+ public:
+  virtual ~CancelHandler() = default;
+  virtual bool onCancel(const BaseEventData& e) = 0;
+};
 
 }  // namespace engine
