@@ -60,8 +60,9 @@ struct UiPalette {
   static constexpr Color kWarning{1.0f, 0.3f, 0.2f, 1.0f};
   static constexpr Color kLock{0.05f, 0.05f, 0.1f, 0.82f};
   static constexpr Color kRingTrack{0.04f, 0.04f, 0.1f, 0.55f};
-  /// A star not chosen: white at the alpha the dialog dims unrated stars to.
-  static constexpr Color kStarOff{1.0f, 1.0f, 1.0f, 0.36f};
+  /// The unchosen star as drawn: the dim white the dialog dims stars to, made opaque over the
+  /// dark panel, so the star's focus ring is drawn at full strength.
+  static constexpr Color kStarIdle{0.36f, 0.36f, 0.4f, 1.0f};
   /// The background picture over the backdrop: white, faint enough that the palette shows.
   static constexpr Color kBackPicture{1.0f, 1.0f, 1.0f, 0.11f};
 };
@@ -337,7 +338,7 @@ UIMaskView& buildRateUs(Builder& b, SceneObject& canvas) {
   b.text(core, "Ask", {0.1f, 0.38f, 0.8f, 0.04f}, "TAP THE STARS TO RATE US", 0.025f);
 
   // Each star: a dim star that takes the press, and its gold mark (first child) over it.
-  const engine::DrawnPicturePtr star = UiLook::star(engine::Color::white());
+  const engine::DrawnPicturePtr star = UiLook::star(UiPalette::kStarIdle);
   const engine::DrawnPicturePtr gold = UiLook::star(UiColors::kAccent);
   SceneObject& stars = b.element(core, "Stars", {0.15f, 0.45f, 0.7f, 0.07f});
   dialog.m_stars = &stars;
@@ -349,8 +350,8 @@ UIMaskView& buildRateUs(Builder& b, SceneObject& canvas) {
     SceneObject& o = b.element(stars, name.c_str(), r, true);
     auto& img = o.addComponent<engine::Image>();
     img.drawn = star;
-    img.color = UiPalette::kStarOff;
     o.addComponent<engine::Button>();
+    o.addComponent<engine::ControlLook>();
     engine::Image& mark = b.image(o, "Mark", r, engine::Color::white());
     mark.drawn = gold;
     mark.object().setActive(false);

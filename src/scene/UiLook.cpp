@@ -159,13 +159,34 @@ engine::DrawnPicturePtr UiLook::ring(float thickness, float feather) {
 }
 
 engine::DrawnPicturePtr UiLook::star(Color c) {
-  return drawn([c](int w, int h, int) {
+  return drawn([c](int w, int h, int variant) {
+    using VS = Selectable::VisualState;
+    const VS state = ControlLook::stateOf(variant);
     VectorPainter p(w, h);
-    const float s = static_cast<float>(std::min(w, h));
-    const Vec2 min{(static_cast<float>(w) - s) * 0.5f, (static_cast<float>(h) - s) * 0.5f};
+    const Vec2 centre{static_cast<float>(w) * 0.5f, static_cast<float>(h) * 0.5f};
+    float s = static_cast<float>(std::min(w, h)) * 0.84f;
+    if (state == VS::Focused) {
+      // The focus ring around the star, outside where the chosen mark covers it.
+      const float r = static_cast<float>(std::min(w, h)) * 0.5f;
+      const float band = std::max(2.0f, std::round(r * 0.09f));
+      p.ring(centre, r - band * 1.5f, band * 2.2f, engine::ControlFace::kFocusRim);
+      p.ring(centre, r - band * 1.5f, band, engine::ControlFace::kFocus);
+      s *= 0.86f;
+    } else if (state == VS::Hovered) {
+      s *= 1.08f;
+    } else if (state == VS::Pressed) {
+      s *= 0.88f;
+    }
+    // A star that takes no press is drawn faint.
+    const float fade = state == VS::Disabled ? 0.4f : 1.0f;
+    const Vec2 min = centre - Vec2{s, s} * 0.5f;
     const float rim = std::max(2.0f, std::round(s * 0.05f));
-    IconPainter::paint(p, Icon::Star, min - Vec2{rim, rim}, s + 2.0f * rim, UiColors::kInk);
-    IconPainter::paint(p, Icon::Star, min + Vec2{rim, rim * 1.2f}, s - 2.0f * rim, c);
+    IconPainter::paint(p, Icon::Star, min - Vec2{rim, rim}, s + 2.0f * rim,
+                       {UiColors::kInk.r, UiColors::kInk.g, UiColors::kInk.b, fade});
+    const Color face = state == VS::Hovered ? Color{std::min(c.r + 0.15f, 1.0f), std::min(c.g + 0.15f, 1.0f),
+                                                    std::min(c.b + 0.15f, 1.0f), c.a}
+                                            : Color{c.r, c.g, c.b, c.a * fade};
+    IconPainter::paint(p, Icon::Star, min + Vec2{rim, rim * 1.2f}, s - 2.0f * rim, face);
     return std::move(p).texture("star");
   });
 }

@@ -63,6 +63,7 @@ class UiLook {
   static engine::DrawnPicturePtr plate(engine::Color c, engine::Color rim);
   /// A ring, white, `thickness` of its radius wide; `feather` widens its edges into a glow.
   static engine::DrawnPicturePtr ring(float thickness, float feather);
-  /// A five-pointed star in `c` with a dark rim, so it reads on any picture behind it.
+  /// A five-pointed star in `c` with a dark rim, so it reads on any picture behind it; as a
+  /// control, larger under the pointer, smaller while held, ringed while focused.
   static engine::DrawnPicturePtr star(engine::Color c);
 };

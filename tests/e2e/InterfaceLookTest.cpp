@@ -8,6 +8,7 @@
 #include "engine/native/HouseAdSide.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/GlRenderBackend.h"
+#include "engine/render/Image.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Text.h"
 #include "engine/render/UIElement.h"
@@ -212,60 +213,76 @@ void setState(engine::Selectable& s, VS state) {
   s.setFocused(state == VS::Focused);
 }
 
+/// Each of the control's five looks differs from every other in its rectangle, and a switch's on
+/// from its off.
+void expectLooksApart(Rig& rig, engine::SceneObject* o) {
+  ASSERT_NE(o, nullptr);
+  SCOPED_TRACE(o->name());
+  engine::Selectable* s = o->getComponent<engine::Button>();
+  if (s == nullptr) {
+    s = o->getComponent<engine::Toggle>();
+  }
+  ASSERT_NE(s, nullptr);
+  auto* look = o->getComponent<engine::ControlLook>();
+  ASSERT_NE(look, nullptr) << "the control shows its state";
+  const VS states[] = {VS::Normal, VS::Hovered, VS::Pressed, VS::Focused, VS::Disabled};
+  std::vector<Frame> frames;
+  for (const VS state : states) {
+    setState(*s, state);
+    look->refresh();
+    frames.push_back(rig.shot());
+  }
+  setState(*s, VS::Normal);
+  look->refresh();
+  const auto box = rig.pixels(*o);
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    for (std::size_t j = i + 1; j < frames.size(); ++j) {
+      EXPECT_GT(changed(frames[i], frames[j], box), 0.03f) << "looks " << i << " and " << j << " are told apart";
+    }
+  }
+  if (auto* toggle = o->getComponent<engine::Toggle>()) {
+    const bool was = toggle->isOn();
+    toggle->setIsOn(false, false);
+    look->refresh();
+    const Frame off = rig.shot();
+    toggle->setIsOn(true, false);
+    look->refresh();
+    const Frame on = rig.shot();
+    toggle->setIsOn(was, false);
+    look->refresh();
+    EXPECT_GT(changed(off, on, box), 0.03f) << "the switch looks different on and off";
+  }
+}
+
 TEST(InterfaceLook, EveryControlShowsEachOfItsStatesApartAndASwitchShowsOnAndOff) {
   Rig rig;
   std::string why;
   if (!rig.open(540, 960, why)) {
     GTEST_SKIP() << "no display for OpenGL: " << why;
   }
-  UIStartMenuView& menu = *rig.ui().MMainMenuView;
+  UIController& ui = rig.ui();
+  UIStartMenuView& menu = *ui.MMainMenuView;
   menu.onClickSettings();
   rig.frames(20);  // past the panel's fade-in
-  std::vector<engine::SceneObject*> controls;
-  for (const char* name : {"m_btnShare", "rate", "settings", "SelectViewBtn"}) {
-    controls.push_back(menu.object().find(name));
+  for (const char* name : {"m_btnShare", "rate", "settings", "SelectViewBtn", "rankind", "achievement"}) {
+    expectLooksApart(rig, menu.object().find(name));
   }
-  controls.push_back(&menu.m_sfxMute->object());
-  controls.push_back(&menu.m_vibroMute->object());
-  const VS states[] = {VS::Normal, VS::Hovered, VS::Pressed, VS::Focused, VS::Disabled};
-  for (engine::SceneObject* o : controls) {
-    ASSERT_NE(o, nullptr);
-    SCOPED_TRACE(o->name());
-    engine::Selectable* s = o->getComponent<engine::Button>();
-    if (s == nullptr) {
-      s = o->getComponent<engine::Toggle>();
-    }
-    ASSERT_NE(s, nullptr);
-    auto* look = o->getComponent<engine::ControlLook>();
-    ASSERT_NE(look, nullptr) << "the control shows its state";
-    std::vector<Frame> frames;
-    for (const VS state : states) {
-      setState(*s, state);
-      look->refresh();
-      frames.push_back(rig.shot());
-    }
-    setState(*s, VS::Normal);
-    look->refresh();
-    const auto box = rig.pixels(*o);
-    for (std::size_t i = 0; i < frames.size(); ++i) {
-      for (std::size_t j = i + 1; j < frames.size(); ++j) {
-        EXPECT_GT(changed(frames[i], frames[j], box), 0.03f)
-            << "looks " << i << " and " << j << " of the control are told apart";
-      }
-    }
-    if (auto* toggle = o->getComponent<engine::Toggle>()) {
-      const bool was = toggle->isOn();
-      toggle->setIsOn(false, false);
-      look->refresh();
-      const Frame off = rig.shot();
-      toggle->setIsOn(true, false);
-      look->refresh();
-      const Frame on = rig.shot();
-      toggle->setIsOn(was, false);
-      look->refresh();
-      EXPECT_GT(changed(off, on, box), 0.03f) << "the switch looks different on and off";
-    }
+  expectLooksApart(rig, &menu.m_sfxMute->object());
+  expectLooksApart(rig, &menu.m_vibroMute->object());
+  menu.onClickSettings();
+
+  ui.MUiMaskView->Show(true);
+  rig.frames(20);
+  for (const char* name : {"Core/Stars/star1", "Core/rate", "Core/close"}) {
+    expectLooksApart(rig, ui.MUiMaskView->object().find(name));
   }
+  ui.MUiMaskView->Hide();
+
+  ui.ShowSelectView();
+  rig.frames(20);
+  // A ball entry is a switch of a group: chosen or not.
+  expectLooksApart(rig, ui.MUISelectView->object().find("Core/Balls/ball0"));
+  expectLooksApart(rig, &ui.MUISelectView->Close->object());
 }
 
 TEST(InterfaceLook, TheDisplayReadsOnEveryPalette) {

@@ -155,3 +155,33 @@ TEST(FontAtlas, CharactersAreRasterisedAtTheSizeTheyAreDrawnSoATexelIsAPixel) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DrawnPicture, AnImageWithOneIsDrawnOnceAtItsPixelSizePerVariant) {
+  int draws = 0;
+  auto picture = std::make_shared<const engine::DrawnPicture>([&draws](int w, int h, int variant) {
+    ++draws;
+    return engine::Texture::solid("v" + std::to_string(variant), w, h, engine::Color::white());
+  });
+  engine::Image image;
+  image.drawn = picture;
+  std::vector<engine::OverlayQuad> out;
+  engine::OverlayBuilder::addImage(image, {10.2f, 20.0f}, {110.4f, 60.0f}, out);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].texture->width, 100) << "the element's pixel width";
+  EXPECT_EQ(out[0].texture->height, 40);
+  EXPECT_FLOAT_EQ(out[0].corners[0].x, 10.0f) << "placed on whole pixels";
+  engine::OverlayBuilder::addImage(image, {10.2f, 20.0f}, {110.4f, 60.0f}, out);
+  EXPECT_EQ(draws, 1) << "kept for the next frame";
+  // A neighbour a pixel wider shares the picture without redrawing either size.
+  engine::OverlayBuilder::addImage(image, {0.0f, 0.0f}, {101.0f, 40.0f}, out);
+  engine::OverlayBuilder::addImage(image, {10.2f, 20.0f}, {110.4f, 60.0f}, out);
+  EXPECT_EQ(draws, 2);
+  image.drawnVariant = 3;
+  engine::OverlayBuilder::addImage(image, {10.2f, 20.0f}, {110.4f, 60.0f}, out);
+  EXPECT_EQ(draws, 3);
+  EXPECT_EQ(out.back().texture->name, "v3");
+}
+
+}  // namespace

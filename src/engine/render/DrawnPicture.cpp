@@ -1,4 +1,4 @@
-// Pictures drawn at their shown size, kept per variant while the size holds.
+// Pictures drawn at their shown size, kept per size and variant.
 #include "engine/render/DrawnPicture.h"
 
 #include <algorithm>
@@ -8,17 +8,17 @@ namespace engine {
 const TexturePtr& DrawnPicture::at(int width, int height, int variant) const {
   width = std::max(width, 1);
   height = std::max(height, 1);
-  if (width != m_width || height != m_height) {
-    m_drawn.clear();
-    m_width = width;
-    m_height = height;
-  }
   for (const Entry& e : m_drawn) {
-    if (e.variant == variant) {
+    if (e.width == width && e.height == height && e.variant == variant) {
       return e.texture;
     }
   }
-  m_drawn.push_back({variant, std::make_shared<const Texture>(m_draw(width, height, variant))});
+  // Elements sharing a picture may differ by a pixel, so several sizes are kept at once; a window
+  // resized through many sizes lets them all go now and then (a frame's quads keep their own).
+  if (m_drawn.size() >= kKept) {
+    m_drawn.clear();
+  }
+  m_drawn.push_back({width, height, variant, std::make_shared<const Texture>(m_draw(width, height, variant))});
   return m_drawn.back().texture;
 }
 

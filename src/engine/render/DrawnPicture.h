@@ -1,7 +1,7 @@
 // A picture drawn by code at the size it is shown, so it is sharp at any window size: an interface
 // image with one asks it for a texture of the element's pixel size. A picture may have variants
 // (a control's idle, hovered, pressed, focused and disabled looks, a switch on and off), each drawn
-// the first time it shows at a size and kept while the size holds.
+// the first time it shows at a size and kept for later frames.
 #pragma once
 
 #include "engine/render/Texture.h"
@@ -19,19 +19,21 @@ class DrawnPicture {
 
   explicit DrawnPicture(Draw draw) : m_draw(std::move(draw)) {}
 
-  /// The picture at `width` x `height` pixels (at least 1 x 1). A new size lets go of the
-  /// textures of the old one: the window changed, and they will not be shown again.
+  /// The picture at `width` x `height` pixels (at least 1 x 1), drawn on first use. The returned
+  /// reference lasts until the next call.
   const TexturePtr& at(int width, int height, int variant) const;
 
  private:
+  /// Sizes and variants kept at most before all are let go.
+  static constexpr std::size_t kKept = 64;
   struct Entry {
+    int width = 0;
+    int height = 0;
     int variant = 0;
     TexturePtr texture;
   };
   Draw m_draw;
-  // Drawn on first use from the render thread's frame building; the interface is single-threaded.
-  mutable int m_width = 0;
-  mutable int m_height = 0;
+  // Drawn on first use while the frame is built; the interface is single-threaded.
   mutable std::vector<Entry> m_drawn;
 };
 

@@ -31,6 +31,9 @@ ControlFace::Layout ControlFace::layout(int width, int height) {
 void ControlFace::paint(VectorPainter& p, const Layout& f, Selectable::VisualState state, Color face) {
   using VS = Selectable::VisualState;
   const Vec2 down{0.0f, f.sink(state)};
+  // Held, the face sinks onto its shadow and draws in a little, so the press shows on light and
+  // dark faces alike.
+  const Vec2 in = state == VS::Pressed ? Vec2{f.ring, f.ring * 0.5f} : Vec2{0.0f, 0.0f};
   if (state != VS::Disabled) {
     const float fall = f.shadow - down.y;
     p.roundRect(f.min + Vec2{0.0f, fall}, f.max + Vec2{0.0f, fall}, f.radius, {0.0f, 0.0f, 0.05f, 0.45f},
@@ -45,17 +48,30 @@ void ControlFace::paint(VectorPainter& p, const Layout& f, Selectable::VisualSta
   }
   switch (state) {
     case VS::Hovered: face = mix(face, Color::white(), 0.22f); break;
-    case VS::Pressed: face = mix(face, Color::black(), 0.22f); break;
+    case VS::Pressed: face = mix(face, Color::black(), 0.25f); break;
     case VS::Disabled: face = kDisabled; break;
     case VS::Normal:
     case VS::Focused: break;
   }
-  p.roundRect(f.min + down, f.max + down, f.radius, face);
-  // A soft light along the top edge gives the face its roundness.
+  p.roundRect(f.min + down + in, f.max + down - in, f.radius, face);
+  if (state == VS::Disabled) {
+    // Diagonal stripes across a disabled face: unlike any colour a face can have.
+    const float period = std::max(6.0f, std::round((f.max.y - f.min.y) * 0.22f));
+    const Layout l = f;
+    p.fill(
+        [l, period](Vec2 q) {
+          const float t = (q.x + q.y) / period;
+          const float stripe = (std::abs(t - std::floor(t) - 0.5f) - 0.25f) * period * 0.7071f;
+          return std::max(VectorPainter::roundRectDistance(q, l.min, l.max, l.radius), stripe);
+        },
+        f.min, f.max, kDisabledStripe);
+  }
+  // A soft light along the top edge gives the face its roundness; a disabled face is flat.
   if (state != VS::Disabled) {
     const float h = (f.max.y - f.min.y) * 0.45f;
-    p.roundRect(f.min + down + Vec2{f.radius * 0.5f, 2.0f}, Vec2{f.max.x - f.radius * 0.5f, f.min.y + h} + down,
-                f.radius * 0.7f, {1.0f, 1.0f, 1.0f, 0.12f});
+    p.roundRect(f.min + down + in + Vec2{f.radius * 0.5f, 2.0f},
+                Vec2{f.max.x - in.x - f.radius * 0.5f, f.min.y + in.y + h} + down, f.radius * 0.7f,
+                {1.0f, 1.0f, 1.0f, 0.12f});
   }
 }
 

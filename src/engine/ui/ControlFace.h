@@ -1,5 +1,6 @@
 // The face of a button or switch drawn in a state: a rounded face with a shadow below it, lighter
-// under the pointer, darker and lower while held, ringed while focused, grey while disabled. The
+// under the pointer, darker, lower and drawn in while held, ringed while focused, striped grey
+// while disabled. The
 // engine's own controls (UiKit) and the game's looks paint their faces with it, so every control
 // shows its states the same way.
 #pragma once
@@ -27,7 +28,9 @@ class ControlFace {
 
   static constexpr Color kFocus{0.35f, 0.9f, 1.0f, 1.0f};
   static constexpr Color kFocusRim{0.1f, 0.08f, 0.16f, 1.0f};
-  static constexpr Color kDisabled{0.5f, 0.5f, 0.55f, 0.8f};
+  /// A disabled face: flat grey with darker diagonal stripes, unlike any face's idle or hovered look.
+  static constexpr Color kDisabled{0.56f, 0.56f, 0.6f, 0.85f};
+  static constexpr Color kDisabledStripe{0.3f, 0.3f, 0.34f, 0.9f};
 
   /// The layout in a `width` x `height` picture.
   static Layout layout(int width, int height);
