@@ -267,6 +267,26 @@ TEST(InterfaceLook, EveryControlShowsEachOfItsStatesApartAndASwitchShowsOnAndOff
   for (const char* name : {"m_btnShare", "rate", "settings", "SelectViewBtn", "rankind", "achievement"}) {
     expectLooksApart(rig, menu.object().find(name));
   }
+  {
+    // One picture with the looks side by side: share idle, rate hovered, settings pressed, balls
+    // focused, awards disabled; sound switch on and focused, vibration off.
+    const std::pair<const char*, VS> looks[] = {{"rate", VS::Hovered}, {"settings", VS::Pressed},
+                                                {"SelectViewBtn", VS::Focused}, {"achievement", VS::Disabled}};
+    for (const auto& [name, state] : looks) {
+      setState(*menu.object().find(name)->getComponent<engine::Button>(), state);
+    }
+    menu.m_sfxMute->setIsOn(true, false);
+    menu.m_sfxMute->setFocused(true);
+    for (auto* look : menu.object().getComponentsInChildren<engine::ControlLook>()) {
+      look->refresh();
+    }
+    rig.keep("looks");
+    for (const auto& [name, state] : looks) {
+      setState(*menu.object().find(name)->getComponent<engine::Button>(), VS::Normal);
+    }
+    menu.m_sfxMute->setIsOn(false, false);
+    menu.m_sfxMute->setFocused(false);
+  }
   expectLooksApart(rig, &menu.m_sfxMute->object());
   expectLooksApart(rig, &menu.m_vibroMute->object());
   menu.onClickSettings();
