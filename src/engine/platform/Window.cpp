@@ -73,9 +73,22 @@ struct Window::Impl {
   std::string stickX;
   std::string stickY;
 
+  /// Just left full screen: the window is on its way back to `windowed`, which stays as it is
+  /// until the window stands there.
+  bool restoring = false;
+
   void noteWindowed() {
     if ((SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) != 0) {
       return;
+    }
+    if (restoring) {
+      int w = 0;
+      int h = 0;
+      SDL_GetWindowSize(window, &w, &h);
+      if (w != windowed.w || h != windowed.h) {
+        return;
+      }
+      restoring = false;
     }
     SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
     SDL_GetWindowSize(window, &windowed.w, &windowed.h);
@@ -177,8 +190,17 @@ WindowPlacement Window::placement() const {
 void Window::setFullscreen(bool on) {
   if (on) {
     m_impl->noteWindowed();
+    m_impl->restoring = false;
+    SDL_SetWindowFullscreen(m_impl->window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    return;
   }
-  SDL_SetWindowFullscreen(m_impl->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  SDL_SetWindowFullscreen(m_impl->window, 0);
+  // Back to the place it had; without a window manager nothing else would put it there, and the
+  // size events of the change must not be taken for the player's own.
+  const ScreenRect r = m_impl->windowed;
+  SDL_SetWindowSize(m_impl->window, r.w, r.h);
+  SDL_SetWindowPosition(m_impl->window, r.x, r.y);
+  m_impl->restoring = true;
 }
 
 void Window::waitEvents(double seconds) { SDL_WaitEventTimeout(nullptr, static_cast<int>(seconds * 1000.0)); }
