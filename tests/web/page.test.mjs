@@ -191,3 +191,19 @@ test('the bot plays a minute with no error in the console', async () => {
   await page.close();
   await context.close();
 });
+
+test('once loaded, the page starts again offline from its service worker', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await openGame(context, '--quality low --ads none');
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.waitForFunction(async () => (await caches.keys()).length > 0 && (await (await caches.open((await caches.keys())[0])).keys()).length >= 8,
+                             { timeout: 30000 });
+  await page.setOfflineMode(true);
+  await page.reload();
+  await page.waitForFunction(() => document.getElementById('loading').style.display === 'none', { timeout: 60000 });
+  await waitForTrace(page, (t) => events(t, 'Restart').length > 0, 20000);
+  assert.ok(events(await traceOf(page), 'Restart').length > 0, 'the game did not start offline');
+  assert.deepEqual(page.errors, []);
+  await page.close();
+  await context.close();
+});

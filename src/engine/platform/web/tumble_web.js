@@ -10,6 +10,11 @@ mergeInto(LibraryManager.library, {
       return 0;
     }
   },
+  // Opens a page (an address the engine checked) in a new tab, without a way back to this page.
+  tumble_open_page: function (urlPtr) {
+    if (typeof window === 'undefined') return;
+    window.open(UTF8ToString(urlPtr), '_blank', 'noopener,noreferrer');
+  },
   // Shares a text: the system's share sheet where the browser has the Web Share API, otherwise
   // the clipboard. Answers whether either was there to ask (both finish later, on their own).
   tumble_share: function (textPtr) {
