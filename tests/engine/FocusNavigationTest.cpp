@@ -162,12 +162,21 @@ TEST(Focus, OneTouchKeysPressThePlayFieldAndActivateAFocusedControl) {
 
 TEST(Focus, APanelTakesTheFocusAndItsCancelClosesIt) {
   Screen s;
+  // With nothing pressed yet, the first key finds the panel's first control and activates it,
+  // never the covered field.
   s.dialog->setActive(true);
   s.e.frame(kFrame);
-  EXPECT_EQ(s.focused(), s.ok);  // the panel's first control, before any key
-  s.tapKey("space");             // activates, never presses the covered field
+  s.tapKey("space");
   EXPECT_EQ(s.clicks, std::vector<std::string>{"ok"});
   EXPECT_EQ(s.fieldPresses, 0);
+  // While the keyboard is in use, a panel that opens takes the focus (and shows it) at once.
+  s.dialog->setActive(false);
+  s.tapKey("down");
+  ASSERT_EQ(s.focused(), s.middle);
+  s.dialog->setActive(true);
+  s.e.frame(kFrame);
+  EXPECT_EQ(s.focused(), s.ok);
+  EXPECT_TRUE(s.ok->getComponent<engine::Button>()->focused());
   s.pad("b");
   EXPECT_EQ(s.dialogCloses, 1);
   EXPECT_FALSE(s.dialog->activeSelf());

@@ -151,11 +151,8 @@ std::vector<SceneObject*> EventSystem::focusStops(Scene& scene) const {
   }
   // A stop is a control that a press at its centre reaches: nothing covers it.
   std::vector<SceneObject*> stops;
-  const Rect stage = UiStage::of(m_screen.x, m_screen.y);
   for (SceneObject* o : all) {
-    const Vec2 c = centreOf(*o);
-    const Vec2 onWindow{stage.x + c.x * stage.w, stage.y + c.y * stage.h};
-    if (handlerObject<PointerClickHandler>(hit(scene, onWindow)) == o) {
+    if (isStop(scene, *o)) {
       stops.push_back(o);
     }
   }
@@ -192,14 +189,25 @@ void EventSystem::setFocused(SceneObject* control) {
   setFocusedObject(control);
 }
 
+bool EventSystem::isStop(Scene& scene, SceneObject& o) const {
+  if (!o.activeInHierarchy() || !isControl(o)) {
+    return false;
+  }
+  const Rect stage = UiStage::of(m_screen.x, m_screen.y);
+  const Vec2 c = centreOf(o);
+  return handlerObject<PointerClickHandler>(hit(scene, {stage.x + c.x * stage.w, stage.y + c.y * stage.h})) == &o;
+}
+
 void EventSystem::validateFocus(Scene& scene) {
-  const std::vector<SceneObject*> stops = focusStops(scene);
+  // Every frame: one look at the focused control (or the field), and the whole list of stops
+  // only when a panel has just covered the field.
   SceneObject* now = m_focused.get();
-  if (now != nullptr && std::find(stops.begin(), stops.end(), now) == stops.end()) {
+  if (now != nullptr && !isStop(scene, *now)) {
     now = nullptr;
   }
-  if (now == nullptr && !stops.empty() && !fieldReachable(scene)) {
-    now = stops.front();
+  if (now == nullptr && !fieldReachable(scene)) {
+    const std::vector<SceneObject*> stops = focusStops(scene);
+    now = stops.empty() ? nullptr : stops.front();
   }
   setFocusedObject(now);
 }
@@ -368,7 +376,11 @@ void EventSystem::input(Engine& engine, const std::vector<InputEvent>& events) {
 }
 
 void EventSystem::lateFrame(Engine& engine) {
-  validateFocus(engine.scene());
+  // Only while the keyboard or gamepad is in use: a pointer player pays nothing for the focus,
+  // and the first key press puts it right (press() looks first).
+  if (m_focusVisible || m_focused.get() != nullptr) {
+    validateFocus(engine.scene());
+  }
   placeRing();
 }
 

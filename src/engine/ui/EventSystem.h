@@ -98,6 +98,8 @@ class EventSystem : public EngineSystem {
   void release(Scene& scene, Input& input, const std::string& name);
   void move(Scene& scene, Action a);
   void cancel(Scene& scene, bool fromKey);
+  /// `o` is a control that a press at its centre would reach.
+  bool isStop(Scene& scene, SceneObject& o) const;
   /// Moves the focus to a valid stop when it is not on one.
   void validateFocus(Scene& scene);
   void setFocusedObject(SceneObject* control);
