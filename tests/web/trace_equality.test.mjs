@@ -1,7 +1,7 @@
 // One game across targets: the node build's headless traces are byte-identical to the desktop
 // build's for the same seed and script (a scripted press, and the bot playing for 300 s).
 // Run by scripts/test-web with node's test runner, after scripts/web --build-only.
-import { test } from 'node:test';
+import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { mkdtempSync, rmSync, writeFileSync, existsSync } from 'node:fs';
@@ -58,4 +58,4 @@ for (const seed of [1, 7]) {
   });
 }
 
-test.after(() => rmSync(work, { recursive: true, force: true }));
+after(() => rmSync(work, { recursive: true, force: true }));
