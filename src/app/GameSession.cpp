@@ -2,6 +2,7 @@
 #include "app/GameSession.h"
 
 #include "app/NativeSide.h"
+#include "app/StateSnapshot.h"
 #include "engine/render/FontAtlas.h"
 #include "engine/core/FrameStats.h"
 #include "engine/render/GlRenderBackend.h"
@@ -13,7 +14,6 @@
 #include "engine/platform/Window.h"
 #include "engine/ui/EventSystem.h"
 #include "scene/SceneAuthor.h"
-#include "state/GlobalDataCenter.h"
 
 #include <algorithm>
 #include <chrono>
@@ -27,16 +27,6 @@ namespace {
 
 /// Seconds a paused window waits for an event before it looks again.
 constexpr double kPausedWait = 0.25;
-
-/// A control's name as a script's click names it: SCREEN.NAME, the screen being the control's
-/// ancestor just under the interface's canvas (or its root, for what the native side draws).
-std::string controlPath(const engine::SceneObject& control) {
-  const engine::SceneObject* screen = &control;
-  while (screen->parent() != nullptr && screen->parent()->parent() != nullptr) {
-    screen = screen->parent();
-  }
-  return screen == &control ? control.name() : screen->name() + "." + control.name();
-}
 
 }  // namespace
 
@@ -152,32 +142,7 @@ void GameSession::onNative(const ScriptCommand& c) {
   }
 }
 
-engine::Json GameSession::snapshot() const {
-  const GlobalDataCenter& data = GlobalDataCenter::Instance();
-  engine::Json j{{"level", data.level()}, {"scores", data.scores()}, {"bestScores", data.bestScores()}};
-  // The subsystems' keys in a fixed order, whatever order their authors added them in.
-  static const char* const kOrder[] = {"flow", "ball", "fire", "column", "hud", "screens"};
-  for (const char* key : kOrder) {
-    for (const auto& [name, provider] : m_refs.snapshot) {
-      if (name == key) {
-        j[name] = provider();
-      }
-    }
-  }
-  for (const auto& [name, provider] : m_refs.snapshot) {
-    if (!j.contains(name)) {
-      j[name] = provider();
-    }
-  }
-  j["store"] = engine::Json{{"curr_level", data.level()}, {"scores", data.scores()}};
-  // The keyboard and gamepad focus: the control as SCREEN.NAME (null on the play field), and
-  // whether it shows.
-  engine::EventSystem& events = engine::EventSystem::of(*m_engine);
-  const engine::SceneObject* focused = events.focused();
-  j["focus"] = engine::Json{{"control", focused != nullptr ? engine::Json(controlPath(*focused)) : engine::Json()},
-                            {"visible", events.focusVisible()}};
-  return j;
-}
+engine::Json GameSession::snapshot() const { return StateSnapshot::of(m_refs, *m_engine); }
 
 void GameSession::writeState() { m_engine->trace().write("state", snapshot()); }
 
@@ -192,20 +157,25 @@ bool GameSession::shouldStop() const {
   return m_options.headless && m_player && m_player->done() && !m_options.seconds;
 }
 
-bool GameSession::stepHeadless() {
+void GameSession::step(double seconds) {
   engine::Engine& e = *m_engine;
   // The script runs on the run's clock, which goes on while the game is paused.
+  m_runClock += std::clamp(seconds, 0.0, engine::Time::kMaxFrame);
   if (m_player) {
-    m_player->beforeFrame(e, m_runClock + kHeadlessFrame);
+    m_player->beforeFrame(e, m_runClock);
   }
-  m_runClock += kHeadlessFrame;
-  e.frame(kHeadlessFrame);
-  if (m_bot) {
+  e.frame(seconds);
+  // Headless, the bot sees every frame; in a window it rests while the game is paused.
+  if (m_bot && (m_options.headless || !e.paused())) {
     m_bot->afterFrame(e);
   }
   if (m_player && !m_player->afterFrame()) {
     m_quit = true;
   }
+}
+
+bool GameSession::stepHeadless() {
+  step(kHeadlessFrame);
   return !shouldStop();
 }
 
@@ -277,18 +247,8 @@ bool GameSession::windowedFrame() {
   const double now = window.now();
   const double dt = e.paused() ? 0.0 : now - m_lastFrame;
   m_lastFrame = now;
-  m_runClock += std::clamp(dt, 0.0, engine::Time::kMaxFrame);
-  if (m_player) {
-    m_player->beforeFrame(e, m_runClock);
-  }
   e.graphics().setScreenSize(window.drawableWidth(), window.drawableHeight());
-  e.frame(dt);
-  if (m_bot && !e.paused()) {
-    m_bot->afterFrame(e);
-  }
-  if (m_player && !m_player->afterFrame()) {
-    m_quit = true;
-  }
+  step(dt);
   if (e.paused()) {
     // Nothing moves while the window has no focus: the engine only listens for its return.
     // Nothing is drawn while it is minimised; a window still in view keeps its frame.

@@ -53,6 +53,9 @@ class GameSession {
   void buildScene();
   /// Waits for a scene being built on another thread.
   void awaitScene() const;
+  /// One frame of `seconds` of either loop: the script's commands due by its end, the engine's
+  /// frame, then the bot and the script's after-frame commands.
+  void step(double seconds);
   int runHeadless();
   /// Opens the window and the renderer, then hands the frames to the platform's frame loop.
   int runWindowed();

@@ -49,6 +49,3 @@ void FireBallProc::Drain(float seconds) {
 
 void FireBallProc::update() { Drain(engine().time().deltaTime()); }
 
-engine::Json FireBallProc::Snapshot() const {
-  return engine::Json{{"fill", m_fireFill}, {"kills", m_numKills}, {"acc", m_accFire}, {"on", m_fire}};
-}

@@ -30,8 +30,6 @@ class FireBallProc : public engine::ComponentOf<FireBallProc> {
   /// Drains the meter by `seconds` of time; the frame update calls it with the frame time.
   void Drain(float seconds);
 
-  /// The "fire" object of the state snapshot.
-  engine::Json Snapshot() const;
 
  protected:
   void update() override;

@@ -209,17 +209,4 @@ float PlayerMover::MoveTime() const {
   return m_moveTimeStart < 0.0f ? -1.0f : engine().time().time() - m_moveTimeStart;
 }
 
-engine::Json PlayerMover::Snapshot() const {
-  const auto* body = getComponent<PlayerController>();
-  const char* state = isKill ? "dead" : isStopped ? "stopped" : isMove ? "driving" : "bouncing";
-  const engine::Vec3 pos = object().position();
-  return engine::Json{{"pos", {pos.x, pos.y, pos.z}},
-                      {"atk", {m_curAtkPos.x, m_curAtkPos.y, m_curAtkPos.z}},
-                      {"state", state},
-                      {"destroyCount", body != nullptr ? body->DestroyCount() : 0},
-                      {"super", body != nullptr && body->IsSuperTime()},
-                      {"broken", body != nullptr && body->IsPlayerDeath()},
-                      {"skin", body != nullptr ? body->SelectedBall() : 0}};
-}
-
 void PlayerMover::remapReferences(const engine::CloneMap& map) { BulletHoles = map.map(BulletHoles); }

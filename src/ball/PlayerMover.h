@@ -57,8 +57,6 @@ class PlayerMover : public engine::ComponentOf<PlayerMover> {
   bool IsStopping() const { return isStopped; }
   bool IsKill() const { return isKill; }
 
-  /// The "ball" object of the state snapshot.
-  engine::Json Snapshot() const;
 
   void remapReferences(const engine::CloneMap& map) override;
 

@@ -18,16 +18,24 @@ void AudioController::start() {
 }
 
 void AudioController::onDestroy() {
-  // The sources die with this scene; a later scene gathers its own.
+  // The sources die with this scene; a later scene's player gathers its own.
   if (_instance == this) {
     _instance = nullptr;
-    m_clips.clear();
+  }
+}
+
+void AudioController::MuteSFX(bool mute) {
+  if (_instance != nullptr) {
+    _instance->m_sfxMute = mute;
   }
 }
 
 engine::AudioSource* AudioController::Find(std::string_view name) {
-  auto it = m_clips.find(name);
-  return it == m_clips.end() ? nullptr : it->second.get();
+  if (_instance == nullptr) {
+    return nullptr;
+  }
+  auto it = _instance->m_clips.find(name);
+  return it == _instance->m_clips.end() ? nullptr : it->second.get();
 }
 
 engine::AudioSource* AudioController::MakeCopy(engine::AudioSource& source, float delay) {
@@ -56,7 +64,7 @@ void AudioController::TraceCall(std::string_view op, std::string_view name, floa
 
 bool AudioController::Play(std::string_view name, float delay) {
   bool ok = false;
-  engine::AudioSource* source = m_sfxMute ? nullptr : Find(name);
+  engine::AudioSource* source = IsMuted() ? nullptr : Find(name);
   if (source != nullptr) {
     if (source->isPlaying()) {
       source = MakeCopy(*source, delay);
@@ -72,7 +80,7 @@ bool AudioController::Play(std::string_view name, float delay) {
 
 bool AudioController::PlayPitch(std::string_view name, float pitch, float delay) {
   bool ok = false;
-  engine::AudioSource* source = m_sfxMute ? nullptr : Find(name);
+  engine::AudioSource* source = IsMuted() ? nullptr : Find(name);
   if (source != nullptr) {
     if (engine::AudioSource* copy = MakeCopy(*source, delay)) {
       copy->setPitch(copy->pitch() * pitch);
@@ -86,7 +94,7 @@ bool AudioController::PlayPitch(std::string_view name, float pitch, float delay)
 
 bool AudioController::Stop(std::string_view name) {
   bool ok = false;
-  engine::AudioSource* source = m_sfxMute ? nullptr : Find(name);
+  engine::AudioSource* source = IsMuted() ? nullptr : Find(name);
   if (source != nullptr) {
     if (source->isPlaying()) {
       source->stop();

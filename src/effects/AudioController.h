@@ -4,6 +4,9 @@
 //
 // Names the game uses: "brick", "ball_brick", "jump", "fire_start", "fire_loop", "game_over",
 // "game_compl". Every call writes a `sound` trace line with its result.
+//
+// The sounds and the switch belong to the one player of the running scene: without a player,
+// every request fails (and is traced by no one) and the switch reads off.
 #pragma once
 
 #include "engine/audio/AudioSource.h"
@@ -21,8 +24,8 @@ class AudioController : public engine::ComponentOf<AudioController> {
   static constexpr float kCopyLifetime = 2.0f;
 
   /// Silences Play, PlayPitch and Stop (a muted Stop leaves a playing sound running).
-  static void MuteSFX(bool mute) { m_sfxMute = mute; }
-  static bool IsMuted() { return m_sfxMute; }
+  static void MuteSFX(bool mute);
+  static bool IsMuted() { return _instance != nullptr && _instance->m_sfxMute; }
   /// Starts the sound `delay` seconds from now (at once when <= 0); a sound already playing is
   /// overlapped by a copy. True when the sound was started.
   static bool Play(std::string_view name, float delay);
@@ -47,7 +50,8 @@ class AudioController : public engine::ComponentOf<AudioController> {
   static void StartSource(engine::AudioSource& source, float delay);
   static void TraceCall(std::string_view op, std::string_view name, float pitch, float delay, bool ok);
 
-  static inline std::map<std::string, engine::Handle<engine::AudioSource>, std::less<>> m_clips;
-  static inline bool m_sfxMute = false;
+  std::map<std::string, engine::Handle<engine::AudioSource>, std::less<>> m_clips;
+  bool m_sfxMute = false;
+  /// The player of the running scene, from its awake() to its onDestroy().
   static inline AudioController* _instance = nullptr;
 };

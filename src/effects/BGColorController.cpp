@@ -83,7 +83,14 @@ BGColorController::~BGColorController() {
   }
 }
 
+void BGColorController::onDestroy() {
+  if (_instance == this) {
+    _instance = nullptr;
+  }
+}
+
 void BGColorController::awake() {
+  _instance = this;
   auto* sprite = getComponent<engine::SpriteRenderer>();
   if (sprite == nullptr) {
     engine().log().error("BGColorController: missing argument: component (no sprite renderer on \"{}\"); the "

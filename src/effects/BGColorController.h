@@ -15,8 +15,8 @@ class BGColorController : public engine::ComponentOf<BGColorController> {
   static constexpr std::string_view kColor0 = "_Color0";
   static constexpr std::string_view kColor1 = "_Color1";
 
-  BGColorController() { _instance = this; }
-  BGColorController(const BGColorController& other) : ComponentOf(other) { _instance = this; }
+  BGColorController() = default;
+  BGColorController(const BGColorController& other) : ComponentOf(other) {}
   ~BGColorController() override;
   static BGColorController* Instance() { return _instance; }
 
@@ -45,7 +45,9 @@ class BGColorController : public engine::ComponentOf<BGColorController> {
 
  protected:
   /// Takes the material of the sprite on this object and shows red and black.
+  /// Becomes the single instance until onDestroy().
   void awake() override;
+  void onDestroy() override;
   /// Advances a running fade by the frame's time.
   void update() override;
 

@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 
 #include <cctype>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -46,25 +47,34 @@ int VibrateAndroid::ParseApiLevel(std::string_view description) {
   return level;
 }
 
+VibrateAndroid& VibrateAndroid::of(engine::Engine& engine) {
+  if (VibrateAndroid* existing = engine.system<VibrateAndroid>()) {
+    return *existing;
+  }
+  return engine.addSystem(std::make_unique<VibrateAndroid>());
+}
+
 void VibrateAndroid::SetUp(engine::Engine& engine) {
-  if (!CurrentActivity.expired()) {
+  VibrateAndroid& state = of(engine);
+  if (!state.CurrentActivity.expired()) {
     return;
   }
-  _sdkVersion = -1;
-  VibrationEffectClass.reset();
-  VibrationEffect.reset();
+  state._sdkVersion = -1;
+  state.VibrationEffectClass.reset();
+  state.VibrationEffect.reset();
   engine::NativeBridge& bridge = engine::NativeBridge::of(engine);
   engine::NativeObjectPtr activity = bridge.currentActivity();
-  CurrentActivity = activity;
-  AndroidVibrator = activity ? engine::asObject(activity->call("getSystemService", {std::string("vibrator")})) : nullptr;
+  state.CurrentActivity = activity;
+  state.AndroidVibrator = activity ? engine::asObject(activity->call("getSystemService", {std::string("vibrator")})) : nullptr;
 }
 
 int VibrateAndroid::AndroidSDKVersion(engine::Engine& engine) {
+  VibrateAndroid& state = of(engine);
   SetUp(engine);
-  if (_sdkVersion == -1) {
-    _sdkVersion = ParseApiLevel(engine::NativeBridge::of(engine).osDescription());
+  if (state._sdkVersion == -1) {
+    state._sdkVersion = ParseApiLevel(engine::NativeBridge::of(engine).osDescription());
   }
-  return _sdkVersion;
+  return state._sdkVersion;
 }
 
 engine::NativeValue VibrateAndroid::Call(engine::Engine& engine, const engine::NativeObjectPtr& target,
@@ -80,23 +90,24 @@ engine::NativeValue VibrateAndroid::CallStatic(engine::Engine& engine, const eng
 }
 
 void VibrateAndroid::VibrateWithEffect(engine::Engine& engine, std::string_view method, const engine::NativeArgs& args) {
-  if (!VibrationEffectClass) {
-    VibrationEffectClass = engine::NativeBridge::of(engine).findClass(kVibrationEffectClass);
+  VibrateAndroid& state = of(engine);
+  if (!state.VibrationEffectClass) {
+    state.VibrationEffectClass = engine::NativeBridge::of(engine).findClass(kVibrationEffectClass);
   }
-  VibrationEffect = engine::asObject(CallStatic(engine, VibrationEffectClass, method, args));
-  Call(engine, AndroidVibrator, "vibrate", {VibrationEffect});
+  state.VibrationEffect = engine::asObject(CallStatic(engine, state.VibrationEffectClass, method, args));
+  Call(engine, state.AndroidVibrator, "vibrate", {state.VibrationEffect});
 }
 
 void VibrateAndroid::AndroidVibrate(engine::Engine& engine, std::int64_t milliseconds) {
   SetUp(engine);
-  Call(engine, AndroidVibrator, "vibrate", {milliseconds});
+  Call(engine, of(engine).AndroidVibrator, "vibrate", {milliseconds});
 }
 
 void VibrateAndroid::AndroidVibrate(engine::Engine& engine, std::int64_t milliseconds, int amplitude) {
   if (UsesEffects(engine)) {
     VibrateWithEffect(engine, "createOneShot", {milliseconds, std::int32_t{amplitude}});
   } else {
-    Call(engine, AndroidVibrator, "vibrate", {milliseconds});
+    Call(engine, of(engine).AndroidVibrator, "vibrate", {milliseconds});
   }
 }
 
@@ -104,7 +115,7 @@ void VibrateAndroid::AndroidVibrate(engine::Engine& engine, std::span<const std:
   if (UsesEffects(engine)) {
     VibrateWithEffect(engine, "createWaveform", {longs(pattern), std::int32_t{repeat}});
   } else {
-    Call(engine, AndroidVibrator, "vibrate", {longs(pattern), std::int32_t{repeat}});
+    Call(engine, of(engine).AndroidVibrator, "vibrate", {longs(pattern), std::int32_t{repeat}});
   }
 }
 
@@ -113,11 +124,11 @@ void VibrateAndroid::AndroidVibrate(engine::Engine& engine, std::span<const std:
   if (UsesEffects(engine)) {
     VibrateWithEffect(engine, "createWaveform", {longs(pattern), ints(amplitudes), std::int32_t{repeat}});
   } else {
-    Call(engine, AndroidVibrator, "vibrate", {longs(pattern), std::int32_t{repeat}});
+    Call(engine, of(engine).AndroidVibrator, "vibrate", {longs(pattern), std::int32_t{repeat}});
   }
 }
 
 void VibrateAndroid::AndroidCancelVibrations(engine::Engine& engine) {
   SetUp(engine);
-  Call(engine, AndroidVibrator, "cancel", {});
+  Call(engine, of(engine).AndroidVibrator, "cancel", {});
 }

@@ -3,10 +3,14 @@
 // from level 26 on, vibrations are made as android.os.VibrationEffect objects and handed to
 // vibrate(); before, vibrate() takes the durations and drops the amplitudes.
 //
+// What it obtains from the native side (the activity, its vibrator, the effect class, the API
+// level) belongs to one engine, so a new run asks its own native side again.
+//
 // Every call to the native side writes a `vibrate` trace line, {"call": method, "args": [...]}, an
 // object argument appearing as its class name.
 #pragma once
 
+#include "engine/core/EngineSystem.h"
 #include "engine/native/NativeBridge.h"
 
 #include <cstdint>
@@ -17,7 +21,7 @@ namespace engine {
 class Engine;
 }
 
-class VibrateAndroid {
+class VibrateAndroid : public engine::EngineSystem {
  public:
   /// The first API level with android.os.VibrationEffect.
   static constexpr int kEffectApiLevel = 26;
@@ -51,10 +55,13 @@ class VibrateAndroid {
   /// Makes an effect with `method` of android.os.VibrationEffect, keeps it, and vibrates with it.
   static void VibrateWithEffect(engine::Engine& engine, std::string_view method, const engine::NativeArgs& args);
 
-  static inline int _sdkVersion = -1;
-  /// Watched, not held: when the native side it came from goes (a new engine), set-up runs again.
-  static inline std::weak_ptr<engine::NativeObject> CurrentActivity;
-  static inline engine::NativeObjectPtr AndroidVibrator;
-  static inline engine::NativeClassPtr VibrationEffectClass;
-  static inline engine::NativeObjectPtr VibrationEffect;
+  /// The engine's vibrator state, added on first use.
+  static VibrateAndroid& of(engine::Engine& engine);
+
+  int _sdkVersion = -1;
+  /// Watched, not held: until the native side has an activity, set-up runs again at each call.
+  std::weak_ptr<engine::NativeObject> CurrentActivity;
+  engine::NativeObjectPtr AndroidVibrator;
+  engine::NativeClassPtr VibrationEffectClass;
+  engine::NativeObjectPtr VibrationEffect;
 };

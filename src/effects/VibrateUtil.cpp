@@ -4,17 +4,24 @@
 #include "effects/VibrateAndroid.h"
 #include "engine/core/Engine.h"
 
+#include <memory>
+
+VibrateUtil& VibrateUtil::of(engine::Engine& engine) {
+  if (VibrateUtil* existing = engine.system<VibrateUtil>()) {
+    return *existing;
+  }
+  return engine.addSystem(std::make_unique<VibrateUtil>());
+}
+
 bool VibrateUtil::IsCan(engine::Engine& engine, int i) {
   // The game always runs on a device here (window or headless); there is no authoring
   // environment to keep quiet.
-  if (!vibrateOn) {
+  VibrateUtil& gate = of(engine);
+  if (!gate.vibrateOn) {
     return false;
   }
   const float now = engine.time().time();
-  float& last = _time[static_cast<std::size_t>(i)];
-  if (now < last) {
-    last = 0.0f;  // the clock went back: a new run in this process starts the gate afresh
-  }
+  float& last = gate._time[static_cast<std::size_t>(i)];
   if (now - last < _interval) {
     return false;
   }

@@ -39,9 +39,9 @@ constexpr float kShakeRate = 60.0f;
 constexpr float kShakeSeconds = 0.3f;
 }  // namespace
 
-GameController::GameController() { _instance = this; }
+GameController::GameController() = default;
 
-// A copy is a new controller: it becomes the single instance like any other.
+// A copy takes what the author set; it becomes the single instance when it wakes, like any other.
 GameController::GameController(const GameController& other)
     : ComponentOf(other),
       m_ui(other.m_ui),
@@ -51,9 +51,7 @@ GameController::GameController(const GameController& other)
       MLevelController(other.MLevelController),
       MBg(other.MBg),
       ponterEventHandler(other.ponterEventHandler),
-      BattleTime(other.BattleTime) {
-  _instance = this;
-}
+      BattleTime(other.BattleTime) {}
 
 GameController::~GameController() {
   if (_instance == this) {
@@ -62,12 +60,16 @@ GameController::~GameController() {
 }
 
 void GameController::onDestroy() {
+  if (_instance == this) {
+    _instance = nullptr;
+  }
   if (ponterEventHandler != nullptr) {
     ponterEventHandler->ActionPointerDown = nullptr;
   }
 }
 
 void GameController::awake() {
+  _instance = this;
   if (MPlayerMover != nullptr) {
     m_startPos = MPlayerMover->object().position();
     MPlayerController = MPlayerMover->getComponent<PlayerController>();
@@ -312,7 +314,7 @@ void GameController::DeathShake(int id) {
   // Id 1: the bounce buzz; 2, 3 and anything below 1: the smash pattern; 4 and up: nothing.
   static constexpr std::int64_t kSmashTimings[] = {0, 23};  // ms: no pause, then 23 ms
   static constexpr int kSmashAmplitudes[] = {0, 255};
-  VibrateUtil::SetIsVibrate(true);
+  VibrateUtil::SetIsVibrate(engine(), true);
   if (id == 1) {
     VibrateUtil::Show(engine(), 18, 255);
   } else if (id < 4) {
@@ -384,9 +386,3 @@ void GameController::traceOp(const char* op) {
                                    {"count", LevelEnemyCount}});
 }
 
-engine::Json GameController::Snapshot() const {
-  return engine::Json{{"kill", CurKillCount},       {"count", LevelEnemyCount},
-                      {"isGameOver", IsGameOver},   {"isBattle", IsBattle},
-                      {"finished", m_finished},     {"continued", m_bContinue},
-                      {"curBattleTime", curBattleTime}, {"pitch", m_pitch}};
-}

@@ -79,8 +79,6 @@ class GameController : public engine::ComponentOf<GameController> {
   /// no Restart or Continue has brought it back. Only then may a continue resume it.
   bool CrashPending() const;
   FireBallProc* fire() const { return m_fire; }
-  /// The "flow" object of the state snapshot.
-  engine::Json Snapshot() const;
 
  protected:
   void awake() override;

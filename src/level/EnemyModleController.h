@@ -7,8 +7,8 @@
 
 class EnemyModleController : public engine::ComponentOf<EnemyModleController> {
  public:
-  EnemyModleController() { _instance = this; }
-  EnemyModleController(const EnemyModleController& o) : ComponentOf(o), m_list(o.m_list) { _instance = this; }
+  EnemyModleController() = default;
+  EnemyModleController(const EnemyModleController& o) : ComponentOf(o), m_list(o.m_list) {}
   ~EnemyModleController() override {
     if (_instance == this) {
       _instance = nullptr;
@@ -26,6 +26,14 @@ class EnemyModleController : public engine::ComponentOf<EnemyModleController> {
     }
     const auto n = static_cast<int>(m_list.size());
     return m_list[static_cast<std::size_t>(((level % n) + n) % n)];
+  }
+
+  /// The single instance from awake() to onDestroy().
+  void awake() override { _instance = this; }
+  void onDestroy() override {
+    if (_instance == this) {
+      _instance = nullptr;
+    }
   }
 
  private:

@@ -8,8 +8,8 @@
 
 class EnemySkinController : public engine::ComponentOf<EnemySkinController> {
  public:
-  EnemySkinController() { _instance = this; }
-  EnemySkinController(const EnemySkinController& o) : ComponentOf(o), m_list(o.m_list) { _instance = this; }
+  EnemySkinController() = default;
+  EnemySkinController(const EnemySkinController& o) : ComponentOf(o), m_list(o.m_list) {}
   ~EnemySkinController() override {
     if (_instance == this) {
       _instance = nullptr;
@@ -27,6 +27,14 @@ class EnemySkinController : public engine::ComponentOf<EnemySkinController> {
     }
     const auto n = static_cast<int>(m_list.size());
     return m_list[static_cast<std::size_t>(((i % n) + n) % n)];
+  }
+
+  /// The single instance from awake() to onDestroy().
+  void awake() override { _instance = this; }
+  void onDestroy() override {
+    if (_instance == this) {
+      _instance = nullptr;
+    }
   }
 
  private:

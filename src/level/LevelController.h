@@ -86,12 +86,7 @@ class LevelController : public engine::ComponentOf<LevelController> {
   /// Copies the finish platform into the core at `pos` and tints its top with `col`.
   void CreateFinish(const engine::Vec3& pos, const engine::Color& col);
 
-  /// The "column" object of the trace's state snapshot: figures (top to bottom, as built, smashed
-  /// ones included), pole and finish, positions local to the core.
-  engine::Json Snapshot() const;
-
- private:
-  /// What the snapshot reports of a figure once it is gone.
+  /// A figure as it was built: what the state snapshot reports of it once it is gone.
   struct BuiltFigure {
     int k = 0;
     engine::Handle<Enemy> figure;
@@ -101,8 +96,14 @@ class LevelController : public engine::ComponentOf<LevelController> {
     int parts = 0;
     std::string walls;
   };
+  /// The figures of the column last built, top to bottom, smashed ones included.
+  const std::vector<BuiltFigure>& Built() const { return m_built; }
+  /// The finish platform of the column last built, or nullptr.
+  const FinishPark* Finish() const { return m_finish.get(); }
+  /// One character a part, in the figure's order: '1' a wall, '0' a part that breaks.
   static std::string WallsOf(const Enemy& figure);
 
+ private:
   std::vector<BuiltFigure> m_built;
   engine::Handle<FinishPark> m_finish;
 };

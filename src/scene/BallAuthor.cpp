@@ -244,9 +244,4 @@ void BallAuthor::build(engine::Engine& engine, SceneRefs& refs) {
   refs.ball = &ball;
   refs.mover = &mover;
   refs.body = &body;
-  refs.snapshot.emplace_back("ball", [&mover] { return mover.Snapshot(); });
-  refs.snapshot.emplace_back("fire", [] {
-    GameController* game = GameController::Instance();
-    return game != nullptr && game->fire() != nullptr ? game->fire()->Snapshot() : engine::Json::object();
-  });
 }

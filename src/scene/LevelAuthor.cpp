@@ -164,6 +164,4 @@ void LevelAuthor::build(engine::Engine& engine, SceneRefs& refs) {
 
   refs.levelObject = &level;
   refs.level = &builder;
-  LevelController* column = &builder;
-  refs.snapshot.emplace_back("column", [column] { return column->Snapshot(); });
 }

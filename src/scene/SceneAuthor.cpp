@@ -90,7 +90,5 @@ SceneRefs SceneAuthor::build(engine::Engine& engine) {
     refs.ui->MGameController = refs.game;
   }
   refs.gameObject->setActive(true);
-  GameController* game = refs.game;
-  refs.snapshot.insert(refs.snapshot.begin(), {"flow", [game] { return game->Snapshot(); }});
   return refs;
 }

@@ -2,13 +2,6 @@
 // references to what another made (the game controller's ball, the camera rig, the play field).
 #pragma once
 
-#include "engine/core/Json.h"
-
-#include <functional>
-#include <string>
-#include <utility>
-#include <vector>
-
 namespace engine {
 class SceneObject;
 }
@@ -37,8 +30,4 @@ struct SceneRefs {
   IPointerEventHandler* relay = nullptr;
   UIController* ui = nullptr;
   AudioController* audio = nullptr;           ///< The sound player; its children are the sounds.
-
-  /// Parts of the trace's state snapshot, by key, in the order they appear after the store's
-  /// level and scores; each author adds the keys of what it made.
-  std::vector<std::pair<std::string, std::function<engine::Json()>>> snapshot;
 };

@@ -490,9 +490,4 @@ void UiAuthor::build(engine::Engine& engine, SceneRefs& refs) {
   refs.ui->m_txtDebug->alignment = engine::Text::Alignment::Left;
   refs.ui->m_txtDebug->object().setActive(false);  // on-screen diagnostics stay hidden in play
   hubObject.setActive(true);
-
-  UIController* ui = refs.ui;
-  refs.snapshot.emplace_back("hud", [&hud] { return hud.Snapshot(); });
-  refs.snapshot.emplace_back("screens", [ui] { return ui->ScreensSnapshot(); });
-  refs.snapshot.emplace_back("background", [ui] { return ui->BackgroundSnapshot(); });
 }

@@ -5,15 +5,38 @@
 #include "services/UmSdk.h"
 #include "ui/UIController.h"
 
+#include <memory>
+
+namespace {
+
+/// The origin of the share in progress, kept by the running engine: a new run starts from None.
+struct ShareInProgress : engine::EngineSystem {
+  ShareType type = ShareType::None;
+};
+
+ShareInProgress* shareInProgress(bool add) {
+  engine::Engine* e = engine::Engine::current();
+  if (e == nullptr) {
+    return nullptr;
+  }
+  ShareInProgress* share = e->system<ShareInProgress>();
+  if (share == nullptr && add) {
+    share = &e->addSystem(std::make_unique<ShareInProgress>());
+  }
+  return share;
+}
+
+}  // namespace
+
 ShareType CallbackHandler::shareType() {
-  const engine::Engine* e = engine::Engine::current();
-  return e != nullptr && e->id() == _engineId ? _shareType : ShareType::None;
+  const ShareInProgress* share = shareInProgress(false);
+  return share != nullptr ? share->type : ShareType::None;
 }
 
 void CallbackHandler::setShareType(ShareType type) {
-  const engine::Engine* e = engine::Engine::current();
-  _engineId = e != nullptr ? e->id() : 0;
-  _shareType = type;
+  if (ShareInProgress* share = shareInProgress(true)) {
+    share->type = type;
+  }
 }
 
 bool CallbackHandler::onMessage(std::string_view method, std::string_view argument) {

@@ -6,12 +6,11 @@
 #include "engine/native/MessageReceiver.h"
 #include "services/ShareType.h"
 
-#include <cstdint>
 
 class CallbackHandler : public engine::ComponentOf<CallbackHandler>, public engine::MessageReceiver {
  public:
-  /// The origin of the last share started in this run of the game (None until one starts). A
-  /// second share started before the first reports back overwrites it.
+  /// The origin of the last share started in this run of the game (None until one starts), kept
+  /// by the running engine. A second share started before the first reports back overwrites it.
   static ShareType shareType();
   static void setShareType(ShareType type);
 
@@ -20,9 +19,4 @@ class CallbackHandler : public engine::ComponentOf<CallbackHandler>, public engi
   void ShareSuc(std::string_view context);
   /// A failed or cancelled share: nothing changes.
   void ShareFail(std::string_view context);
-
- private:
-  static inline ShareType _shareType = ShareType::None;
-  /// The run `_shareType` belongs to: a new engine starts again from None.
-  static inline std::uint64_t _engineId = 0;
 };

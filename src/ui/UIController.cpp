@@ -35,11 +35,17 @@ UIController::UIController(const UIController& o)
       MUiMaskView(o.MUiMaskView),
       MUISelectView(o.MUISelectView),
       BackGround(o.BackGround),
-      BackTexture(o.BackTexture) {
-  _instance = this;
-}
+      BackTexture(o.BackTexture) {}
 
 UIController::~UIController() {
+  if (_instance == this) {
+    _instance = nullptr;
+  }
+}
+
+void UIController::awake() { _instance = this; }
+
+void UIController::onDestroy() {
   if (_instance == this) {
     _instance = nullptr;
   }
@@ -216,19 +222,6 @@ void UIController::onClickRestart() {
     SDKUtil::Instance().RemoveBanner();
     isPlayBanner = false;
   }
-}
-
-engine::Json UIController::ScreensSnapshot() const {
-  auto visible = [](const engine::Component* c) { return c != nullptr && c->object().activeInHierarchy(); };
-  return engine::Json{{"StartMenu", visible(MMainMenuView)}, {"GameOver", visible(MUiGameFailView)},
-                      {"Win", visible(MUiGameWinView)},      {"RateUs", visible(MUiMaskView)},
-                      {"SelectBall", visible(MUISelectView)}};
-}
-
-engine::Json UIController::BackgroundSnapshot() const {
-  const engine::Material* m = BackTexture != nullptr ? BackTexture->drawnMaterial() : nullptr;
-  const std::string name = m != nullptr && m->mainTexture ? m->mainTexture->name : "";
-  return engine::Json{{"id", backGroundId}, {"texture", name}};
 }
 
 void UIController::remapReferences(const engine::CloneMap& map) {

@@ -32,7 +32,7 @@ class UIController : public engine::ComponentOf<UIController> {
   /// Moving on to a multiple of this level changes the background picture.
   static constexpr int kBackGroundEvery = 5;
 
-  UIController() { _instance = this; }
+  UIController() = default;
   UIController(const UIController& o);
   ~UIController() override;
   static UIController* Instance() { return _instance; }
@@ -84,15 +84,14 @@ class UIController : public engine::ComponentOf<UIController> {
   void onClickRestart();
   void InitADS();
 
-  /// The "screens" object of the state snapshot: which screens are visible.
-  engine::Json ScreensSnapshot() const;
-  /// The "background" object of the state snapshot: the picture's index and name.
-  engine::Json BackgroundSnapshot() const;
 
   void remapReferences(const engine::CloneMap& map) override;
 
  protected:
+  /// Becomes the single instance until onDestroy().
+  void awake() override;
   void start() override;
+  void onDestroy() override;
 
  private:
   /// Moves on to the next picture of BackGround, wrapping to the first.

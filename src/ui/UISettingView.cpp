@@ -135,22 +135,6 @@ void UISettingView::SetColor(const engine::Color& c) {
   }
 }
 
-engine::Json UISettingView::Snapshot() const {
-  auto text = [](const engine::Text* t) { return t != nullptr ? t->text : std::string(); };
-  const engine::Color ring = m_imgCircleBar != nullptr ? m_imgCircleBar->color : engine::Color::white();
-  return engine::Json{
-      {"numL", text(m_txtNumL)},
-      {"numR", text(m_txtNumR)},
-      {"bar", m_imgBar != nullptr ? m_imgBar->fillAmount : 0.0f},
-      {"score", text(m_txtScore)},
-      {"ring",
-       engine::Json{{"visible", m_circleBar != nullptr && m_circleBar->activeSelf()},
-                    {"fill", m_imgCircleBar != nullptr ? m_imgCircleBar->fillAmount : 0.0f},
-                    {"color", engine::Json::array({ring.r, ring.g, ring.b, ring.a})}}},
-      {"warning", m_objWarning != nullptr && m_objWarning->activeSelf()},
-  };
-}
-
 void UISettingView::remapReferences(const engine::CloneMap& map) {
   m_core = map.map(m_core);
   m_txtNumL = map.map(m_txtNumL);

@@ -46,8 +46,6 @@ class UISettingView : public engine::ComponentOf<UISettingView> {
   /// Tints the images directly under m_core, keeping each image's own alpha.
   void SetColor(const engine::Color& c);
 
-  /// The "hud" object of the state snapshot.
-  engine::Json Snapshot() const;
 
   void remapReferences(const engine::CloneMap& map) override;
 

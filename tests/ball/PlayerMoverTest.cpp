@@ -1,4 +1,5 @@
 // The ball's movement: touch-downs, the bounce curve, drive and settle, wall contacts and death.
+#include "app/StateSnapshot.h"
 #include "ball/BallRig.h"
 
 #include "effects/EFFMoveRigidTo.h"
@@ -210,7 +211,7 @@ TEST_F(BallMover, DeadBallStaysWhereItDiedWhateverTheFingerDoes) {
   mover->PresseMove(true);
   runFor(0.5);
   EXPECT_NEAR(ballPos().y, diedAt.y, 1e-4f);
-  EXPECT_EQ(mover->Snapshot()["state"], "dead");
+  EXPECT_EQ(app::StateSnapshot::ball(*mover)["state"], "dead");
 }
 
 TEST_F(BallMover, InitBringsADeadBallBackToABounce) {

@@ -69,17 +69,17 @@ TEST_F(Haptics, BounceAndSmashInOneFrameBothBuzz) {
 }
 
 TEST_F(Haptics, IdFourAndAboveDoNothingButTurnTheSwitchOn) {
-  VibrateUtil::SetIsVibrate(false);
+  VibrateUtil::SetIsVibrate(e, false);
   game->DeathShake(4);
   game->DeathShake(99);
   EXPECT_TRUE(calls.empty());
-  EXPECT_TRUE(VibrateUtil::IsVibrate());
+  EXPECT_TRUE(VibrateUtil::IsVibrate(e));
   game->DeathShake(0);  // below 1: the smash pattern
   EXPECT_EQ(calls.size(), 2u);
 }
 
 TEST_F(Haptics, GateIsClosedWhileTheSwitchIsOff) {
-  VibrateUtil::SetIsVibrate(false);
+  VibrateUtil::SetIsVibrate(e, false);
   VibrateUtil::Show(e, 18, 255);
   EXPECT_TRUE(calls.empty());
   game->DeathShake(1);  // turns it on first

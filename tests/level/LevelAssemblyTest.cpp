@@ -1,4 +1,5 @@
 // The column a build places: figures, walls, colours, turns, scales, finish, pole, the active window.
+#include "app/StateSnapshot.h"
 #include "ColumnRig.h"
 
 #include "engine/render/MeshRenderer.h"
@@ -158,10 +159,11 @@ TEST_F(LevelAssembly, EveryFigureCarriesAShadowCopyAndTheWaveScalesTheFirstBuild
 }
 
 TEST_F(LevelAssembly, ARebuildAfterACrashKeepsTheTemplateScale) {
-  // The game flow's flag, read through its single instance; the controller's object stays off.
+  // The game flow's flag, read through its single instance (it registers when it wakes); the
+  // controller stays disabled, so it never starts a game of its own.
   engine::SceneObject& flow = rig.engine.scene().create("Game");
-  flow.setActive(false);
   auto& game = flow.addComponent<GameController>();
+  game.setEnabled(false);
   game.IsGameOver = true;
   rig.build(1);
   for (const Enemy* fig : rig.figures()) {
@@ -233,7 +235,7 @@ TEST_F(LevelAssembly, LevelsPastTheOpeningListGrowToTwoHundredFigures) {
 
 TEST_F(LevelAssembly, TheSnapshotReportsTheColumnLocalToTheCore) {
   rig.build(1);
-  const engine::Json s = rig.level->Snapshot();
+  const engine::Json s = app::StateSnapshot::column(*rig.level);
   ASSERT_EQ(s["figures"].size(), 40u);
   const engine::Json& f0 = s["figures"][0];
   EXPECT_EQ(f0["k"], 0);
@@ -250,7 +252,7 @@ TEST_F(LevelAssembly, TheSnapshotReportsTheColumnLocalToTheCore) {
 
   rig.figures()[0]->EnemyTriggerEnter(nullptr, engine::Vec3{0.0f});
   rig.frames(70);  // the smashed figure is gone after a second
-  const engine::Json after = rig.level->Snapshot();
+  const engine::Json after = app::StateSnapshot::column(*rig.level);
   EXPECT_EQ(after["figures"][0]["dead"], true);
   EXPECT_EQ(after["figures"][0]["pos"], engine::Json::array({0.0, 0.0, 0.0}));
   EXPECT_EQ(after["figures"][1]["dead"], false);

@@ -24,10 +24,11 @@ class FinishPlatform : public ::testing::Test {
         ++finishes;
       }
     });
-    // The game flow's single instance, to hear the finish; its object stays off.
+    // The game flow's single instance (it registers when it wakes), to hear the finish; it stays
+    // disabled, so it never starts a game of its own.
     engine::SceneObject& flow = rig.engine.scene().create("Game");
-    flow.setActive(false);
     game = &flow.addComponent<GameController>();
+    game->setEnabled(false);
     platform = &rig.engine.scene().instantiate(LevelAuthor::makeFinishTemplate(rig.engine.scene()), rig.core);
     park = platform->getComponent<FinishPark>();
     rig.frames(1);

@@ -1,4 +1,5 @@
 // When the interstitial shows, what the rewarded video's reports do, and what shares resume.
+#include "app/StateSnapshot.h"
 #include "ServicesRig.h"
 
 #include "engine/ui/Button.h"
@@ -151,7 +152,7 @@ TEST_F(AdScheduling, RewardOrShareWithNoCrashPendingResumesNothing) {
     const float driving = refs.ball->position().y;
     pay();  // mid-drive
     EXPECT_EQ(continues(), 0u) << "mid-drive";
-    EXPECT_EQ(refs.mover->Snapshot()["state"], "driving");
+    EXPECT_EQ(app::StateSnapshot::ball(*refs.mover)["state"], "driving");
     EXPECT_NEAR(refs.ball->position().y, driving, 1e-4f) << "the driving ball was pulled back";
     EXPECT_FALSE(game->continued()) << "the attempt's continue was spent";
     refs.mover->PresseMove(false);

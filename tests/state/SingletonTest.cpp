@@ -23,13 +23,14 @@ class Other : public Singleton<Other> {
 };
 
 TEST(Singleton, FirstUseMakesTheOneInstanceThroughAPrivateConstructor) {
-  const int before = made;
+  // The instance lives for the whole process, so the test may meet it already made (repeated or
+  // shuffled runs): what it checks holds either way.
   Service& a = Service::Instance();
+  const int calls = a.calls;
   ++a.calls;
   Service& b = Service::Instance();
   EXPECT_EQ(&a, &b);
-  EXPECT_EQ(b.calls, 1);
-  EXPECT_LE(made - before, 1);
+  EXPECT_EQ(b.calls, calls + 1);
   EXPECT_EQ(made, 1);
   EXPECT_NE(static_cast<void*>(&Other::Instance()), static_cast<void*>(&a));
   static_assert(!std::is_copy_constructible_v<Service>);

@@ -1,4 +1,5 @@
 // The level background picture: which texture shows as the player moves on.
+#include "app/StateSnapshot.h"
 #include "engine/core/Engine.h"
 #include "engine/render/SpriteRenderer.h"
 #include "scene/SceneAuthor.h"
@@ -45,7 +46,7 @@ TEST_F(BackgroundPicture, StartsWithTheFirstPictureWhateverTheLevel) {
   ASSERT_EQ(ui->BackGround.size(), 3u);
   EXPECT_EQ(ui->backGroundId, 0);
   EXPECT_EQ(shown(), ui->BackGround[0].get()->name);
-  EXPECT_EQ(ui->BackgroundSnapshot(), (engine::Json{{"id", 0}, {"texture", ui->BackGround[0].get()->name}}));
+  EXPECT_EQ(app::StateSnapshot::background(*ui), (engine::Json{{"id", 0}, {"texture", ui->BackGround[0].get()->name}}));
 }
 
 TEST_F(BackgroundPicture, EveryFifthLevelShowsTheNextOfThreePictures) {

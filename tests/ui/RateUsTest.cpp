@@ -1,5 +1,6 @@
 // The rate-us dialog on the scene the game runs with: when it is offered, its stars, and where
 // the rate button sends the player.
+#include "app/StateSnapshot.h"
 #include "engine/ui/Button.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Image.h"
@@ -85,7 +86,7 @@ TEST_F(RateUs, MovingOnFromTwoToThreeOffersItAndFromThreeToFourDoesNot) {
   pressClose();
   ui->onClickNext();
   EXPECT_FALSE(dialog->IsVisible());
-  EXPECT_TRUE(ui->ScreensSnapshot()["RateUs"].is_boolean());
+  EXPECT_TRUE(app::StateSnapshot::screens(*ui)["RateUs"].is_boolean());
 }
 
 TEST_F(RateUs, ThreeStarsRatedSendNobodyToTheStoreAndEndTheOffers) {

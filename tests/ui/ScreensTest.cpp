@@ -1,5 +1,6 @@
 // The interface as authored: the heads-up display, the game-over offer, the level-complete
 // screen and the hub's routing between attempts, on the scene the game runs with.
+#include "app/StateSnapshot.h"
 #include "ball/PlayerMover.h"
 #include "engine/ui/Button.h"
 #include "engine/core/Engine.h"
@@ -60,7 +61,7 @@ TEST_F(Screens, StartMenuIsShownAtStartOverThePlayField) {
   EXPECT_TRUE(menu->IsVisible());
   EXPECT_FALSE(fail->IsVisible());
   EXPECT_FALSE(win->IsVisible());
-  const auto screens = ui->ScreensSnapshot();
+  const auto screens = app::StateSnapshot::screens(*ui);
   EXPECT_TRUE(screens["StartMenu"].get<bool>());
   EXPECT_FALSE(screens["GameOver"].get<bool>());
 }

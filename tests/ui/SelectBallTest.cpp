@@ -1,5 +1,6 @@
 // The ball-selection screen on the scene the game runs with: unlocking every six levels, the
 // lock overlays, and choosing, showing and keeping a ball.
+#include "app/StateSnapshot.h"
 #include "ball/PlayerController.h"
 #include "engine/ui/Button.h"
 #include "engine/core/Engine.h"
@@ -181,7 +182,7 @@ TEST(SelectBall, OpeningAnOpenScreenDoesNothingAndCloseHidesIt) {
   ASSERT_TRUE(engine::EventSystem::of(g.e).click(g.view->Close->object()));
   EXPECT_FALSE(g.view->IsVisible());
   EXPECT_EQ(g.screenLines, (std::vector<bool>{true, false}));
-  EXPECT_FALSE(g.refs.ui->ScreensSnapshot()["SelectBall"].get<bool>());
+  EXPECT_FALSE(app::StateSnapshot::screens(*g.refs.ui)["SelectBall"].get<bool>());
 }
 
 }  // namespace
