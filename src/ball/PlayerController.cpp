@@ -37,7 +37,7 @@ void PlayerController::Init() {
   }
   m_destroyCount = 0;
   _mSuperTime = false;  // only the flag: Restart switches the looks off with SetSuperStatus(false)
-  SetBall(GlobalDataCenter::Instance().GetParamInt("SelectBall", 0));
+  SetBall(GlobalDataCenter::Instance().GetParamInt(kSelectBallKey, 0));
 }
 
 void PlayerController::SetBall(int id) {
@@ -60,7 +60,7 @@ void PlayerController::SetBall(int id) {
     }
   }
   m_selectedBall = id;
-  GlobalDataCenter::Instance().SetParam("SelectBall", id);
+  GlobalDataCenter::Instance().SetParam(kSelectBallKey, id);
 }
 
 void PlayerController::SetBallColor(const engine::Color& c) {

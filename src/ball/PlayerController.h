@@ -6,6 +6,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -17,6 +18,9 @@ class SceneObject;
 /// copy of m_prefBallParts under the ball) from Death() until the next Init().
 class PlayerController : public engine::ComponentOf<PlayerController> {
  public:
+  /// The stored parameter holding the index of the ball skin the player wears.
+  static constexpr std::string_view kSelectBallKey = "SelectBall";
+
   // -- Set by the scene author.
   /// The broken ball: a template whose direct children are the pieces, each with a mesh renderer
   /// and a rigid body.

@@ -117,7 +117,7 @@ void PlayerMover::TouchDown(float now) {
   }
   if (!GlobalDataCenter::Instance().muteVibro()) {
     if (GameController* game = GameController::Instance()) {
-      game->DeathShake(1);
+      game->DeathShake(GameController::kBounceBuzz);
     }
   }
   if (BulletHoles != nullptr) {

@@ -12,6 +12,7 @@
 #include "level/EnemyModleController.h"
 #include "level/EnemySkinController.h"
 #include "level/LevelController.h"
+#include "services/ADVideoID.h"
 #include "services/PlayerRecords.h"
 #include "services/SDKUtil.h"
 #include "services/UmSdk.h"
@@ -213,7 +214,7 @@ void GameController::onBrickCrash() {
   AudioController::PlayPitch("brick", m_pitch, 0.0f);
   GlobalDataCenter& data = GlobalDataCenter::Instance();
   if (!data.muteVibro()) {
-    DeathShake(3);
+    DeathShake(kSmashBuzz);
   }
   m_pitch = std::min(m_pitch + kPitchStep, kPitchCeiling);
   CurKillCount += 1;
@@ -315,9 +316,9 @@ void GameController::DeathShake(int id) {
   static constexpr std::int64_t kSmashTimings[] = {0, 23};  // ms: no pause, then 23 ms
   static constexpr int kSmashAmplitudes[] = {0, 255};
   VibrateUtil::SetIsVibrate(engine(), true);
-  if (id == 1) {
+  if (id == kBounceBuzz) {
     VibrateUtil::Show(engine(), 18, 255);
-  } else if (id < 4) {
+  } else if (id < kNoBuzzFrom) {
     VibrateUtil::Show(engine(), kSmashTimings, kSmashAmplitudes);
   }
 }
@@ -347,10 +348,10 @@ void GameController::ShowOwedInterstitial() {
 }
 
 void GameController::ShowInterstitial() {
-  if (SDKUtil::Instance().IsADLoaded(11)) {
+  if (SDKUtil::Instance().IsADLoaded(toId(ADVideoID::EnterOther))) {
     UmSdk::Instance().PlayEnterADS();
     UmSdk::Instance().VideoPos("EnterADS");
-    SDKUtil::Instance().ADShow(11);
+    SDKUtil::Instance().ADShow(toId(ADVideoID::EnterOther));
   }
 }
 

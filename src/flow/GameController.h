@@ -63,7 +63,13 @@ class GameController : public engine::ComponentOf<GameController> {
   void onBrickCrash();
   void onCrash();
   void onFinish();
-  /// Haptic request by event id: 1 a bounce, 3 a smash.
+  /// The haptic requests by event id.
+  static constexpr int kBounceBuzz = 1;
+  static constexpr int kSmashBuzz = 3;
+  /// Ids from this one on ask for nothing (the switch still turns on).
+  static constexpr int kNoBuzzFrom = 4;
+  /// Haptic request by event id: kBounceBuzz the bounce buzz; kSmashBuzz, 2 or any id below 1
+  /// the smash pattern; from kNoBuzzFrom on, nothing.
   void DeathShake(int id);
   void PlayEnterADS();
   void PlayBanner();

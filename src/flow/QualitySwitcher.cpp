@@ -22,13 +22,13 @@ void QualitySwitcher::awake() { GlobalDataCenter::Instance().setScores(0); }
 
 void QualitySwitcher::start() {
   GlobalDataCenter& data = GlobalDataCenter::Instance();
-  if (data.GetParamInt("quality_test", 0) == 0) {
+  if (data.GetParamInt(kProbedKey, 0) == 0) {
     debugOut("quality_test // START");
     invokeRepeating("proc", m_delayTime, kSampleInterval, &QualitySwitcher::proc);
     m_startTime = engine().time().time() + m_delayTime;
   }
   // Written before any sample, so a test cut short by quitting is never repeated.
-  data.SetParam("quality_test", 1);
+  data.SetParam(kProbedKey, 1);
 }
 
 void QualitySwitcher::proc() {

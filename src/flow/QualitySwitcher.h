@@ -6,9 +6,13 @@
 #include "engine/core/Component.h"
 
 #include <string>
+#include <string_view>
 
 class QualitySwitcher : public engine::ComponentOf<QualitySwitcher> {
  public:
+  /// The stored parameter that marks the quality probe as done (1) on this device.
+  static constexpr std::string_view kProbedKey = "quality_test";
+
   /// Seconds from the switcher's start to the first sample.
   float m_delayTime = 4.0f;
   /// Length of the sampling window, seconds from the first sample.

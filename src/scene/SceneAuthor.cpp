@@ -4,15 +4,11 @@
 #include "scene/SceneAuthor.h"
 
 #include "ball/FireBallProc.h"
-#include "ball/PlayerController.h"
 #include "ball/PlayerMover.h"
-#include "effects/BGColorController.h"
 #include "engine/core/Engine.h"
 #include "flow/GameController.h"
 #include "flow/IPointerEventHandler.h"
 #include "flow/TimerCall.h"
-#include "level/EnemyModleController.h"
-#include "level/EnemySkinController.h"
 #include "level/LevelController.h"
 #include "scene/BallAuthor.h"
 #include "scene/LevelAuthor.h"
@@ -48,26 +44,6 @@ SceneRefs SceneAuthor::build(engine::Engine& engine) {
   ViewAuthor::build(engine, refs);
   BallAuthor::build(engine, refs);
   LevelAuthor::build(engine, refs);
-
-  // Stand-ins until each subsystem authors its own objects: a camera rig, a ball, the level
-  // builder and the catalogues, so the game flow runs end to end.
-  if (refs.cameraRig == nullptr) {
-    refs.cameraRig = &scene.create("CameraRig");
-  }
-  if (refs.ball == nullptr) {
-    refs.ball = &scene.create("Ball");
-    refs.mover = &refs.ball->addComponent<PlayerMover>();
-    refs.body = &refs.ball->addComponent<PlayerController>();
-  }
-  if (refs.levelObject == nullptr) {
-    refs.levelObject = &scene.create("Level");
-    refs.level = &refs.levelObject->addComponent<LevelController>();
-    refs.levelObject->addComponent<EnemyModleController>();
-    refs.levelObject->addComponent<EnemySkinController>();
-  }
-  if (refs.background == nullptr) {
-    refs.background = &scene.create("Background").addComponent<BGColorController>();
-  }
 
   // The game controller's object is made inactive, wired, then activated, so that the
   // controller's creation sees every reference.

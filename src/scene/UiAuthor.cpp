@@ -5,6 +5,7 @@
 // the palette backdrop, behind the column.
 #include "scene/UiAuthor.h"
 
+#include "ball/PlayerController.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CancelTrigger.h"
 #include "engine/ui/ControlLook.h"
@@ -382,7 +383,7 @@ UISelectBallView& buildSelectBall(Builder& b, SceneObject& canvas, engine::Scene
   constexpr float kLeft = 0.12f;
   constexpr float kTop = 0.22f;
   // The entry that is on at first is the ball the player wears.
-  const int worn = GlobalDataCenter::Instance().GetParamInt("SelectBall", 0);
+  const int worn = GlobalDataCenter::Instance().GetParamInt(PlayerController::kSelectBallKey, 0);
   const auto& skins = BallSkinCatalog::all();
   const engine::DrawnPicturePtr tile = UiLook::tile();
   const engine::DrawnPicturePtr lockPlate = UiLook::panel(UiPalette::kLock);

@@ -3,6 +3,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/native/NativeBridge.h"
+#include "services/ADVideoID.h"
 #include "services/SDKUtil.h"
 
 namespace {
@@ -34,13 +35,13 @@ engine::NativeValue RequestCallback::call(std::string_view method, const engine:
     const auto* adpos = arg<std::int32_t>(args, 1);
     const int id = adpos != nullptr ? *adpos : 0;
     SDKUtil& sdk = SDKUtil::Instance();
-    if (id == 21) {
+    if (id == toId(ADVideoID::OfflineCoin)) {
       sdk.OfflineIsLoad = true;
       debug(std::string("OfflineIsLoad = ") + (sdk.OfflineIsLoad ? "True" : "False"));
-    } else if (id == 11) {
+    } else if (id == toId(ADVideoID::EnterOther)) {
       sdk.EnterIsLoad = true;
       debug(std::string("EnterIsLoad = ") + (sdk.EnterIsLoad ? "True" : "False"));
-    } else if (id == 1) {
+    } else if (id == toId(ADVideoID::Banner)) {
       sdk.BannerIsLoad = true;
       debug(std::string("BannerIsLoad = ") + (sdk.BannerIsLoad ? "True" : "False"));
     }

@@ -18,8 +18,9 @@ struct IntKey {
   int absent;
 };
 
-// Every key the game keeps, apart from those other Parts keep through the generic interface
-// ("SelectBall", "quality_test", "init_ads_delay", "rateus_is_showed") and the timers.
+// Every key the game keeps here. The timers, and the keys other classes keep through the generic
+// parameters (PlayerController::kSelectBallKey, QualitySwitcher::kProbedKey, the interface hub's
+// "init_ads_delay", UIMaskView::kShowedKey), are not listed.
 constexpr IntKey kFirstGame{"FirstGame", 0};
 constexpr IntKey kLevel{"curr_level", 1};
 constexpr IntKey kScores{"scores", 0};

@@ -5,6 +5,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Text.h"
 #include "flow/GameController.h"
+#include "services/ADVideoID.h"
 #include "services/SDKUtil.h"
 #include "services/UmSdk.h"
 #include "state/GlobalDataCenter.h"
@@ -21,7 +22,6 @@ namespace {
 constexpr const char* kAdsDelayKey = "init_ads_delay";
 constexpr float kFirstAdsDelay = 1.0f;  ///< Seconds before the first launch's ad start-up line.
 constexpr float kLaterAdsDelay = 0.1f;
-constexpr int kRewardedVideo = 21;
 }  // namespace
 
 UIController::UIController(const UIController& o)
@@ -143,7 +143,7 @@ bool UIController::ShowRateUS(bool force) {
 void UIController::ShowMessage(const std::string&) { engine().log().info("Is Cut This Message"); }
 
 void UIController::onClickContinue() {
-  SDKUtil::Instance().ADShow(kRewardedVideo);
+  SDKUtil::Instance().ADShow(toId(ADVideoID::OfflineCoin));
   UmSdk::Instance().Death("ADS");
   UmSdk::Instance().VideoPos("DeathADSPos");
 }

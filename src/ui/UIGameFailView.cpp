@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Text.h"
+#include "services/ADVideoID.h"
 #include "services/SDKUtil.h"
 #include "services/UmSdk.h"
 #include "state/GlobalDataCenter.h"
@@ -14,7 +15,6 @@
 #include <string>
 
 namespace {
-constexpr int kRewardedVideo = 21;  ///< The rewarded video placement that pays for a continue.
 constexpr int kShareEvery = 4;      ///< Every fourth offer asks for a share instead of a video.
 
 void setActive(engine::Button* b, bool on) {
@@ -69,7 +69,7 @@ void UIGameFailView::Show(bool canContinue, int scores) {
     engine().log().info("Share To Continue");
     setActive(videoContinueBtn, false);
     setActive(ShareContinueBtn, true);
-  } else if (SDKUtil::Instance().IsADLoaded(kRewardedVideo)) {
+  } else if (SDKUtil::Instance().IsADLoaded(toId(ADVideoID::OfflineCoin))) {
     setActive(videoContinueBtn, true);
     setActive(ShareContinueBtn, false);
   } else {
@@ -91,7 +91,7 @@ void UIGameFailView::update() {
 void UIGameFailView::SetTimeAmount(float time) {
   // Whole seconds, dropping the fraction: 6.5 s reads 6 for its first half second, 0 for its last.
   if (shownInScene(videoContinueBtn) && m_txtTimer != nullptr) {
-    m_txtTimer->text = std::to_string(static_cast<int>(m_timeShow));
+    m_txtTimer->text = std::to_string(static_cast<int>(time));
   }
   if (shownInScene(ShareContinueBtn) && ShareTime != nullptr) {
     ShareTime->text = std::to_string(static_cast<int>(time));
