@@ -117,10 +117,15 @@ std::optional<Figures> runBare(const app::WindowSize& size, const std::string& s
                     scratch("bare.json"), std::move(extraEnv));
 }
 
+/// A run of the game with --quality `quality`. A `fresh` run starts a new installation; the
+/// others find the data the last one left, as any later start does. That matters: a first start
+/// runs the frame-rate quality test, which may lower the level part-way through the run.
 std::optional<Figures> runGame(const app::WindowSize& size, const std::string& quality, const std::string& seconds,
-                               std::vector<std::string> extraEnv = {}) {
+                               bool fresh, std::vector<std::string> extraEnv = {}) {
   const auto data = scratch("data");
-  std::filesystem::remove_all(data);  // a fresh installation each run
+  if (fresh) {
+    std::filesystem::remove_all(data);
+  }
   return runAndRead({gameBinary, "--autoplay", "--uncapped", "--seed", "1", "--ads", "none", "--seconds", seconds,
                      "--size", sizeText(size), "--quality", quality, "--data-dir", data.string(), "--frame-stats",
                      scratch("game.json").string()},
@@ -226,9 +231,11 @@ int main(int argc, char** argv) {
       return 1;
     }
     for (const std::string& q : qualities) {
-      runGame(size, q, "1");  // the shader cache as after any earlier start
-      const auto game = runGame(size, q, seconds);
-      const auto cold = runGame(size, q, "0.5", {coldCache("game-cache")});
+      // A first start puts the shaders in the cache and runs the quality test, as on any
+      // installation; the measured run is a later start at the level asked for.
+      runGame(size, q, "1", true);
+      const auto game = runGame(size, q, seconds, false);
+      const auto cold = runGame(size, q, "0.5", false, {coldCache("game-cache")});
       if (!game || !cold) {
         std::fprintf(stderr, "bench_frame_cost: the game failed at %s, %s\n", sizeText(size).c_str(), q.c_str());
         ++failures;
