@@ -3,6 +3,7 @@
 
 #include "app/GameSession.h"
 #include "app/Options.h"
+#include "engine/platform/Window.h"
 
 #include <cstdio>
 #include <string>
@@ -26,6 +27,10 @@ int App::main(int argc, char** argv) {
     return parsed.exitCode;
   }
   std::string error;
+  if (!parsed.options->headless && !engine::Window::displayAvailable(error)) {
+    std::fprintf(stderr, "tumbleorb: %s\n", error.c_str());
+    return 1;
+  }
   std::unique_ptr<GameSession> session = GameSession::create(*parsed.options, error);
   if (!session) {
     std::fprintf(stderr, "tumbleorb: %s\n", error.c_str());

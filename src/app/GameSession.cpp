@@ -34,6 +34,17 @@ std::unique_ptr<GameSession> GameSession::create(const Options& options, std::st
   std::unique_ptr<GameSession> s(new GameSession());
   s->m_options = options;
 
+  // A replay runs with the recorded run's settings.
+  if (!options.replay.empty()) {
+    s->m_replay = Recording::load(options.replay, error);
+    if (!s->m_replay) {
+      return nullptr;
+    }
+    s->m_options.seed = s->m_replay->seed;
+    s->m_options.ads = s->m_replay->ads;
+    s->m_options.adsGiven = true;
+    s->m_options.autoplay = s->m_replay->autoplay;
+  }
   std::optional<InputScript> script;
   if (!options.script.empty()) {
     script = InputScript::load(options.script, error);
@@ -47,18 +58,22 @@ std::unique_ptr<GameSession> GameSession::create(const Options& options, std::st
 
   engine::EngineConfig config;
   config.headless = options.headless;
-  config.seed = options.seed ? *options.seed : (options.headless ? 1 : std::random_device{}());
+  config.seed = s->m_options.seed ? *s->m_options.seed : (options.headless ? 1 : std::random_device{}());
+  if (!options.record.empty() &&
+      !s->m_recorder.open(options.record.string(), config.seed, options.effectiveAds(), options.autoplay, error)) {
+    return nullptr;
+  }
   config.dataDir = options.effectiveDataDir();
   std::error_code ec;
   std::filesystem::create_directories(config.dataDir, ec);  // a failure leaves the store in memory
   s->m_engine = std::make_unique<engine::Engine>(config);
   engine::Engine& e = *s->m_engine;
 
-  // Log lines: all of them on standard error in a window (and in the data dir's log file),
-  // warnings and errors only headless, where the trace carries the rest.
+  // Log lines: on standard error from information up in a window (all of them in the data dir's
+  // log file), warnings and errors only headless, where the trace carries the rest.
   const bool headless = options.headless;
   e.log().addSink([headless](engine::LogLevel level, std::string_view text) {
-    if (!headless || level >= engine::LogLevel::Warn) {
+    if (level >= (headless ? engine::LogLevel::Warn : engine::LogLevel::Info)) {
       std::fprintf(stderr, "tumbleorb: %.*s: %.*s\n", static_cast<int>(engine::toString(level).size()),
                    engine::toString(level).data(), static_cast<int>(text.size()), text.data());
     }
@@ -79,7 +94,7 @@ std::unique_ptr<GameSession> GameSession::create(const Options& options, std::st
   // The physics world and the native side come before the scene, so that the scene's bodies and
   // colliders join the one and its components find the other.
   e.addSystem(std::make_unique<engine::PhysicsWorld>());
-  s->m_scripted = NativeSide::install(e, options.effectiveAds());
+  s->m_scripted = NativeSide::install(e, s->m_options.effectiveAds());
   GameSession* self = s.get();
   if (script) {
     s->m_player = std::make_unique<ScriptPlayer>(
@@ -90,6 +105,15 @@ std::unique_ptr<GameSession> GameSession::create(const Options& options, std::st
     if (!headless) {
       std::string ignored;
       s->m_font = engine::FontAtlas::load(engine::FontAtlas::defaultFontFile(), ignored);
+    }
+    if (s->m_replay) {
+      // The device the recorded window ran on, as it told the game before the first frame.
+      if (!s->m_replay->deviceModel.empty() || !s->m_replay->deviceName.empty()) {
+        e.graphics().setDevice(s->m_replay->deviceModel, s->m_replay->deviceName);
+      }
+      if (s->m_replay->quality >= 0 && s->m_replay->quality < e.graphics().qualityLevelCount()) {
+        e.graphics().setQualityLevel(s->m_replay->quality);
+      }
     }
   } else {
     // In a window the scene is built while the main thread opens the window and the renderer,
@@ -105,7 +129,13 @@ std::unique_ptr<GameSession> GameSession::create(const Options& options, std::st
   return s;
 }
 
-GameSession::~GameSession() { awaitScene(); }
+GameSession::~GameSession() {
+  awaitScene();
+  // The engine goes first: its last words (the store's final save) still reach the trace.
+  m_bot.reset();
+  m_player.reset();
+  m_engine.reset();
+}
 
 void GameSession::buildScene() {
   m_refs = SceneAuthor::build(*m_engine);
@@ -147,8 +177,11 @@ engine::Json GameSession::snapshot() const { return StateSnapshot::of(m_refs, *m
 void GameSession::writeState() { m_engine->trace().write("state", snapshot()); }
 
 bool GameSession::shouldStop() const {
-  if (m_quit || engine::EventSystem::of(*m_engine).quitRequested()) {
+  if (m_quit || engine::EventSystem::of(*m_engine).quitRequested() || m_trace.failed() || m_recorder.failed()) {
     return true;
+  }
+  if (m_replay && m_replayFrame >= m_replay->frames.size()) {
+    return true;  // the recorded run ended here
   }
   if (m_options.seconds && m_engine->time().timeAsDouble() + 1e-9 >= *m_options.seconds) {
     return true;
@@ -165,8 +198,9 @@ void GameSession::step(double seconds) {
     m_player->beforeFrame(e, m_runClock);
   }
   e.frame(seconds);
-  // Headless, the bot sees every frame; in a window it rests while the game is paused.
-  if (m_bot && (m_options.headless || !e.paused())) {
+  // Headless, the bot sees every frame; in a window (and in the replay of one) it rests while
+  // the game is paused.
+  if (m_bot && ((m_options.headless && !m_replay) || !e.paused())) {
     m_bot->afterFrame(e);
   }
   if (m_player && !m_player->afterFrame()) {
@@ -175,11 +209,33 @@ void GameSession::step(double seconds) {
 }
 
 bool GameSession::stepHeadless() {
-  step(kHeadlessFrame);
+  double seconds = kHeadlessFrame;
+  if (m_replay) {
+    if (m_replayFrame >= m_replay->frames.size()) {
+      return false;  // a recording of no frames at all
+    }
+    // The recorded frame: the window's input, its size and the frame's measured duration.
+    engine::Engine& e = *m_engine;
+    const RecordedFrame& f = m_replay->frames[m_replayFrame++];
+    for (const engine::InputEvent& event : f.events) {
+      e.input().queue(event);
+    }
+    e.graphics().setScreenSize(f.width, f.height);
+    seconds = f.duration;
+  }
+  step(seconds);
   return !shouldStop();
 }
 
-int GameSession::run() { return m_options.headless ? runHeadless() : runWindowed(); }
+int GameSession::run() {
+  const int code = m_options.headless ? runHeadless() : runWindowed();
+  if (m_trace.failed() || m_recorder.failed()) {
+    // The run stopped at the first line that could not be written: a trace with a hole is no trace.
+    std::fprintf(stderr, "tumbleorb: %s\n", (m_trace.failed() ? m_trace.error() : m_recorder.error()).c_str());
+    return code != 0 ? code : 1;
+  }
+  return code;
+}
 
 int GameSession::runHeadless() {
   while (stepHeadless()) {
@@ -229,6 +285,9 @@ int GameSession::runWindowed() {
   } else if (backend->isSoftware()) {
     e.graphics().setQualityLevel(0);
   }
+  if (m_recorder.isOpen()) {
+    m_recorder.device(e.graphics().deviceModel(), e.graphics().deviceName(), e.graphics().qualityLevel());
+  }
   m_renderer = &e.addSystem(std::make_unique<engine::RenderSystem>(std::move(backend)));
   m_renderer->setFont(std::move(m_font));
   m_frameStats = std::make_unique<engine::FrameStats>();
@@ -239,6 +298,8 @@ int GameSession::runWindowed() {
 bool GameSession::windowedFrame() {
   engine::Engine& e = *m_engine;
   engine::Window& window = *m_window;
+  // What the bot queued after the last frame comes first; the window's events follow.
+  const std::size_t queuedBefore = e.input().queued().size();
   if (!window.pollEvents(e.input())) {
     return false;
   }
@@ -247,6 +308,12 @@ bool GameSession::windowedFrame() {
   const double now = window.now();
   const double dt = e.paused() ? 0.0 : now - m_lastFrame;
   m_lastFrame = now;
+  if (m_recorder.isOpen()) {
+    // Only the window's own events: the bot's are made again by the replay's bot.
+    const auto& queued = e.input().queued();
+    m_recorder.frame({dt, window.drawableWidth(), window.drawableHeight(),
+                      {queued.begin() + static_cast<std::ptrdiff_t>(queuedBefore), queued.end()}});
+  }
   e.graphics().setScreenSize(window.drawableWidth(), window.drawableHeight());
   step(dt);
   if (e.paused()) {

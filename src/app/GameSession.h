@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/AutoPlayer.h"
+#include "app/InputRecorder.h"
 #include "app/Options.h"
 #include "app/ScriptPlayer.h"
 #include "app/TraceWriter.h"
@@ -73,6 +74,9 @@ class GameSession {
   TraceWriter m_trace;
   std::unique_ptr<ScriptPlayer> m_player;
   std::unique_ptr<AutoPlayer> m_bot;  ///< With --autoplay.
+  InputRecorder m_recorder;            ///< With --record.
+  std::optional<Recording> m_replay;   ///< With --replay.
+  std::size_t m_replayFrame = 0;       ///< The next recorded frame to play.
   engine::ScriptedAdSide* m_scripted = nullptr;  ///< With --ads scripted; owned by the engine's bridge.
   bool m_quit = false;
   /// Seconds since the run started, paused or not: the script's clock. It equals the game's time

@@ -1,6 +1,7 @@
 // The input script's grammar, checked line by line.
 #include "app/InputScript.h"
 
+#include "engine/core/Printable.h"
 #include "engine/platform/KeyNames.h"
 
 #include <fmt/format.h>
@@ -82,12 +83,17 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
   std::string raw;
   int lineNo = 0;
   double last = 0.0;
+  // Words of the script quoted in a message are escaped and shortened: one short line.
+  auto quote = [](const std::string& word) { return "'" + engine::printable(word, 40) + "'"; };
   while (std::getline(in, raw)) {
     ++lineNo;
     auto fail = [&](const std::string& what) {
-      error = name + ":" + std::to_string(lineNo) + ": " + what;
+      error = engine::printable(name, 200) + ":" + std::to_string(lineNo) + ": " + what;
       return std::nullopt;
     };
+    if (raw.size() > kMaxLine) {
+      return fail("line longer than " + std::to_string(kMaxLine) + " characters");
+    }
     if (const auto hash = raw.find('#'); hash != std::string::npos) {
       raw.resize(hash);
     }
@@ -96,7 +102,7 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
       continue;
     }
     if (w[0] != "at") {
-      return fail("expected 'at SECONDS COMMAND', got '" + w[0] + "'");
+      return fail("expected 'at SECONDS COMMAND', got " + quote(w[0]));
     }
     if (w.size() < 3) {
       return fail("expected 'at SECONDS COMMAND'");
@@ -104,7 +110,11 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
     ScriptCommand c;
     c.line = lineNo;
     if (!parseNumber(w[1], c.at) || c.at < 0.0) {
-      return fail("'" + w[1] + "' is not a time in seconds");
+      return fail(quote(w[1]) + " is not a time in seconds");
+    }
+    if (c.at > kMaxTime) {
+      return fail("time " + w[1] + " is past the latest a script may name (" + fmt::format("{:g}", kMaxTime) +
+                  " s)");
     }
     if (c.at < last) {
       return fail("time " + w[1] + " goes back (the previous command is at " + fmt::format("{}", last) + ")");
@@ -122,7 +132,7 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
                         : cmd == "dump"    ? ScriptCommand::Kind::Dump
                                            : ScriptCommand::Kind::Quit;
       if (!noArgs(kind)) {
-        return fail("'" + cmd + "' takes no arguments");
+        return fail(quote(cmd) + " takes no arguments");
       }
     } else if (cmd == "key") {
       if (argc != 2 || (w[4] != "down" && w[4] != "up")) {
@@ -132,7 +142,7 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
       c.name = w[3];
       std::replace(c.name.begin(), c.name.end(), '_', ' ');
       if (!engine::KeyNames::isKey(c.name)) {
-        return fail("'" + w[3] + "' is not a key (SDL's name in lower case, '_' for a space: return, escape, left, keypad_enter)");
+        return fail(quote(w[3]) + " is not a key (SDL's name in lower case, '_' for a space: return, escape, left, keypad_enter)");
       }
       c.kind = w[4] == "down" ? ScriptCommand::Kind::KeyDown : ScriptCommand::Kind::KeyUp;
     } else if (cmd == "pad") {
@@ -140,7 +150,7 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
         return fail("expected 'pad BUTTON down' or 'pad BUTTON up'");
       }
       if (!engine::KeyNames::isPadButton(w[3])) {
-        return fail("'" + w[3] + "' is not a gamepad button (a, b, x, y, back, guide, start, leftstick, rightstick, "
+        return fail(quote(w[3]) + " is not a gamepad button (a, b, x, y, back, guide, start, leftstick, rightstick, "
                     "leftshoulder, rightshoulder, dpup, dpdown, dpleft, dpright, ...)");
       }
       c.kind = w[4] == "down" ? ScriptCommand::Kind::PadDown : ScriptCommand::Kind::PadUp;
@@ -166,7 +176,7 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
       for (std::size_t i = 4; i < w.size(); ++i) {
         int id = 0;
         if (!parseInt(w[i], id)) {
-          return fail("'" + w[i] + "' is not a placement id");
+          return fail(quote(w[i]) + " is not a placement id");
         }
         c.placements.push_back(id);
       }
@@ -179,7 +189,7 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
       if (numberCallbacks().count(c.method) > 0) {
         int id = 0;
         if (argc != 2 || !parseInt(w[4], id)) {
-          return fail("'" + c.method + "' takes one placement id");
+          return fail(quote(c.method) + " takes one placement id");
         }
         c.argument = w[4];
       } else if (c.method == "onAdFail") {
@@ -191,14 +201,14 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
         }
       } else if (c.method == "ShareSuc" || c.method == "ShareFail") {
         if (argc != 1) {
-          return fail("'" + c.method + "' takes no arguments");
+          return fail(quote(c.method) + " takes no arguments");
         }
       } else {
-        return fail("unknown callback '" + c.method +
-                    "' (onAdRewarded, onAdDontRewarded, onAdLoadWithPos, onAdFail, ShareSuc, ShareFail)");
+        return fail("unknown callback " + quote(c.method) +
+                    " (onAdRewarded, onAdDontRewarded, onAdLoadWithPos, onAdFail, ShareSuc, ShareFail)");
       }
     } else {
-      return fail("unknown command '" + cmd + "' (press, release, key, pad, window, click, ads, callback, dump, quit)");
+      return fail("unknown command " + quote(cmd) + " (press, release, key, pad, window, click, ads, callback, dump, quit)");
     }
     script.commands.push_back(std::move(c));
   }
@@ -208,12 +218,26 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
 std::optional<InputScript> InputScript::load(const std::filesystem::path& path, std::string& error) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    error = path.string() + ": cannot read the script";
+    error = engine::printable(path.string(), 200) + ": cannot read the script";
     return std::nullopt;
   }
-  std::stringstream buf;
-  buf << in.rdbuf();
-  return parse(buf.str(), path.string(), error);
+  // Read in pieces up to the limit, so that an endless source (a device, a pipe) is refused
+  // after kMaxBytes instead of filling memory.
+  std::string text;
+  char piece[1 << 16];
+  while (in.read(piece, sizeof piece) || in.gcount() > 0) {
+    text.append(piece, static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxBytes) {
+      error = engine::printable(path.string(), 200) + ": longer than " + std::to_string(kMaxBytes >> 20) +
+              " MB; not an input script";
+      return std::nullopt;
+    }
+  }
+  if (in.bad()) {
+    error = engine::printable(path.string(), 200) + ": cannot read the script";
+    return std::nullopt;
+  }
+  return parse(text, path.string(), error);
 }
 
 }  // namespace app

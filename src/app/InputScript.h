@@ -15,6 +15,7 @@
 // game's time, except that the game's time stands still while the window has no focus.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -36,12 +37,19 @@ struct ScriptCommand {
 };
 
 struct InputScript {
+  /// The latest time a script (or --seconds) may name: about 115 days of game time.
+  static constexpr double kMaxTime = 1e7;
+  /// Longest script file and longest line read; anything longer is refused, not read on.
+  static constexpr std::size_t kMaxBytes = 64u << 20;
+  static constexpr std::size_t kMaxLine = 1024;
+
   std::vector<ScriptCommand> commands;
 
   /// Parses `text`; on the first bad line answers nothing and sets `error` to
   /// "FILE:LINE: what is wrong", with `name` as FILE.
   static std::optional<InputScript> parse(const std::string& text, const std::string& name, std::string& error);
-  /// Reads and parses a file; a file that cannot be read is an error naming it.
+  /// Reads and parses a file; a file that cannot be read, or is longer than kMaxBytes, is an
+  /// error naming it.
   static std::optional<InputScript> load(const std::filesystem::path& path, std::string& error);
 };
 

@@ -1,9 +1,14 @@
 // Command-line parsing with CLI11; every misuse ends in exit code 2 and one line naming the fault.
 #include "app/Options.h"
 
+#include "app/InputScript.h"
+#include "engine/core/Printable.h"
+
 #include <CLI/CLI.hpp>
+#include <fmt/format.h>
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 
 namespace app {
@@ -43,6 +48,27 @@ std::optional<WindowSize> parseWindowSize(const std::string& text) {
   return size;
 }
 
+namespace {
+
+/// A number of seconds of game time: finite, not negative, and no later than a script may go.
+const CLI::Validator& gameSeconds() {
+  static const CLI::Validator k(
+      [](std::string& text) -> std::string {
+        double v = 0.0;
+        if (!CLI::detail::lexical_cast(text, v) || !std::isfinite(v) || v < 0.0 ||
+            v > InputScript::kMaxTime) {
+          // Quoted raw and short; the whole message is escaped once it is complete.
+          const std::string shown = text.size() > 40 ? text.substr(0, 40) + "..." : text;
+          return "'" + shown + "' is not a number of seconds from 0 to " + fmt::format("{:g}", InputScript::kMaxTime);
+        }
+        return {};
+      },
+      "SECONDS");
+  return k;
+}
+
+}  // namespace
+
 ParseResult parseOptions(const std::vector<std::string>& args) {
   CLI::App cli{"Tumble Orb: a ball drives down a spinning column of rings. Hold to smash, release before walls.",
                "tumbleorb"};
@@ -57,14 +83,14 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
   cli.add_option("--script", o.script, "Play an input script; with --headless the run ends after its last command")
       ->check(CLI::ExistingFile);
   auto* secondsOpt = cli.add_option("--seconds", seconds, "Stop after S seconds of game time")
-                         ->check(CLI::NonNegativeNumber);
+                         ->check(gameSeconds());
   cli.add_option("--trace", o.trace, "Write the trace as JSON Lines to FILE ('-' for standard output)");
   auto* seedOpt = cli.add_option("--seed", seed, "Random seed (default 1 headless, random in a window)");
   auto* adsOpt = cli.add_option("--ads", ads, "The native side: none, desktop or scripted")
                      ->check(CLI::IsMember({"none", "desktop", "scripted"}));
   cli.add_flag("--autoplay", o.autoplay, "A bot plays: drives when the way is clear, releases before walls");
   auto* shotOpt = cli.add_option("--screenshot", o.screenshot, "Windowed: write a PNG of the frame at --at S, then exit");
-  auto* atOpt = cli.add_option("--at", at, "Seconds of game time for --screenshot")->check(CLI::NonNegativeNumber);
+  auto* atOpt = cli.add_option("--at", at, "Seconds of game time for --screenshot")->check(gameSeconds());
   std::string quality;
   auto* qualityOpt = cli.add_option("--quality", quality, "Windowed: rendering quality low, medium or high (default: by the device)")
                          ->check(CLI::IsMember({"low", "medium", "high"}));
@@ -79,6 +105,9 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
   cli.add_flag("--uncapped", o.uncapped, "Windowed, for measuring: no vsync and no 60 fps cap");
   cli.add_option("--frame-stats", o.frameStats,
                  "Windowed: write the run's frame figures (first frame, frame times, peak memory) as JSON to FILE");
+  cli.add_option("--record", o.record, "Windowed: record the run's input and frame durations to FILE, for --replay");
+  cli.add_option("--replay", o.replay, "Headless: play a recording back frame by frame (its seed, native side and bot)")
+      ->check(CLI::ExistingFile);
   shotOpt->needs(atOpt);
   atOpt->needs(shotOpt);
 
@@ -98,7 +127,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
       what.resize(nl);
     }
     result.exitCode = 2;
-    result.err = "tumbleorb: " + what + " (see --help)";
+    // The message quotes what was typed: escaped and shortened, so it stays one short line.
+    result.err = "tumbleorb: " + engine::printable(what, 200) + " (see --help)";
     return result;
   }
   if (secondsOpt->count() > 0) {
@@ -134,8 +164,21 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
   if (o.headless && (o.uncapped || !o.frameStats.empty())) {
     return fail("--uncapped and --frame-stats measure a window; drop --headless");
   }
-  if (o.headless && o.script.empty() && !o.seconds) {
-    return fail("--headless needs --script or --seconds to know when to stop");
+  if (o.headless && !o.record.empty()) {
+    return fail("--record records a window; drop --headless (a headless run is already reproducible)");
+  }
+  if (!o.record.empty() && !o.script.empty()) {
+    return fail("--record keeps the window's own input; a scripted run is reproduced by its script");
+  }
+  if (!o.replay.empty() && !o.headless) {
+    return fail("--replay plays back headless; add --headless");
+  }
+  if (!o.replay.empty() && (seedOpt->count() > 0 || adsOpt->count() > 0 || o.autoplay || !o.script.empty())) {
+    return fail("--replay takes the seed, the native side and the bot from the recording; drop --seed, --ads, "
+                "--autoplay and --script");
+  }
+  if (o.headless && o.script.empty() && !o.seconds && o.replay.empty()) {
+    return fail("--headless needs --script, --seconds or --replay to know when to stop");
   }
   result.options = o;
   return result;

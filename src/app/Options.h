@@ -38,6 +38,10 @@ struct Options {
   bool uncapped = false;
   /// Windowed: where to write the run's frame figures (first frame, frame times, peak memory).
   std::filesystem::path frameStats;
+  /// Windowed: where to record the run's input and frame durations, for --replay.
+  std::filesystem::path record;
+  /// Headless: a recording to play back, frame by frame; it sets the seed, native side and bot.
+  std::filesystem::path replay;
 
   /// The native side in effect: as given, else scripted headless and desktop in a window.
   AdsMode effectiveAds() const { return adsGiven ? ads : (headless ? AdsMode::Scripted : AdsMode::Desktop); }

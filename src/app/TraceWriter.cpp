@@ -2,19 +2,24 @@
 #include "app/TraceWriter.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Printable.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 namespace app {
 
 bool TraceWriter::open(const std::string& target, std::string& error) {
   if (target == "-") {
+    m_target = "standard output";
     m_file = stdout;
     return true;
   }
+  m_target = target;
   m_file = std::fopen(target.c_str(), "wb");
   if (m_file == nullptr) {
-    error = target + ": cannot write the trace";
+    error = engine::printable(target, 200) + ": cannot write the trace (" + std::strerror(errno) + ")";
     return false;
   }
   m_ownsFile = true;
@@ -38,7 +43,7 @@ void TraceWriter::attach(engine::Engine& engine) {
 }
 
 void TraceWriter::write(const engine::Engine& engine, std::string_view ev, const engine::Json& fields) {
-  if (m_file == nullptr || m_writing) {
+  if (m_file == nullptr || m_writing || failed()) {
     return;
   }
   m_writing = true;
@@ -49,7 +54,12 @@ void TraceWriter::write(const engine::Engine& engine, std::string_view ev, const
     line[key] = value;
   }
   const std::string text = line.dump(-1, ' ', false, engine::Json::error_handler_t::replace) + "\n";
-  std::fwrite(text.data(), 1, text.size(), m_file);
+  // One line, then out of the process: a kill can cut the run short but never a line.
+  errno = 0;
+  if (std::fwrite(text.data(), 1, text.size(), m_file) != text.size() || std::fflush(m_file) != 0) {
+    m_error = engine::printable(m_target, 200) + ": cannot write the trace (" +
+              (errno != 0 ? std::strerror(errno) : "write failed") + ")";
+  }
   m_writing = false;
 }
 

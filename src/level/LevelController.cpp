@@ -41,7 +41,7 @@ EnemyConfig LevelController::GetSettings(int i) {
   }
   if (i < 2 * c) {
     const int e = (std::max(i, 0) / 2) % c;
-    engine().log().warn("SN= {}", e);
+    engine().log().debug("SN= {}", e);  // which opening entry a level uses, for debugging
     return m_settings[static_cast<std::size_t>(e)];
   }
   if (loopSize == 0) {
@@ -81,7 +81,7 @@ void LevelController::FillArrayWall(std::vector<int>& list, int count, int percF
   if (!(depth < 0.5f && count >= 4 && sum == count - 1)) {
     return;
   }
-  engine().log().warn("ADD RAND");
+  engine().log().debug("ADD RAND");  // a second gap was cut, for debugging
   int gap = 0;
   while (gap < count && list[static_cast<std::size_t>(gap)] != 0) {
     ++gap;

@@ -4,9 +4,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Json.h"
+#include "engine/core/Printable.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -43,7 +45,12 @@ class Reader {
       fail(place + "/" + key, *it, "a number");
       return;
     }
-    out = it->get<float>();
+    const double v = it->get<double>();
+    if (!(std::abs(v) <= static_cast<double>(std::numeric_limits<float>::max()))) {
+      fail(place + "/" + key, *it, "a number within the range of a float");
+      return;
+    }
+    out = static_cast<float>(v);
   }
   void readInts(const Json& obj, const char* key, const std::string& place, std::vector<int>& out) {
     const auto it = obj.find(key);
@@ -105,11 +112,15 @@ std::optional<LevelConfigList> LevelDataCenter::Parse(std::string_view text, std
   Json doc;
   try {
     doc = Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    // "[json.exception.parse_error.101] parse error at line 3, column 9: ..." without its prefix.
+  } catch (const Json::exception& e) {
+    // "[json.exception.parse_error.101] parse error at line 3, column 9: ..." without its prefix;
+    // other faults of the text (a number too large for a double) arrive as other exceptions.
     std::string what = e.what();
     const auto at = what.find("at line ");
-    error = at == std::string::npos ? what : what.substr(at + 3);
+    const auto bracket = what.find("] ");
+    error = at != std::string::npos        ? what.substr(at + 3)
+            : bracket != std::string::npos ? what.substr(bracket + 2)
+                                           : what;
     return std::nullopt;
   }
   Reader r;
@@ -154,7 +165,8 @@ void LevelDataCenter::awake() {
   std::string error;
   std::optional<LevelConfigList> list = Parse(res.text, error);
   if (!list) {
-    engine().log().error("levels: {}: {}; the level list stays unset", res.path.string(), error);
+    engine().log().error("levels: {}: {}; the level list stays unset", engine::printable(res.path.string(), 200),
+                         engine::printable(error, 200));
     m_levels.reset();
     return;
   }

@@ -22,12 +22,12 @@ void AndroidSDK::CallADInit(const std::shared_ptr<RequestCallback>& listener) {
 }
 
 void AndroidSDK::ADRequest(int id) {
-  engine().log().info("广告请求................");
+  engine().log().debug("ads: request for placement {}", id);
   Call("request", {std::int32_t{id}});
 }
 
 void AndroidSDK::ADShow(int id) {
-  engine().log().info("广告展示................");
+  engine().log().debug("ads: show placement {}", id);
   Call("ShowAD", {std::int32_t{id}});
 }
 

@@ -57,7 +57,7 @@ void SDKUtil::RemoveBanner() {
 
 void SDKUtil::onAdRewarded(int adpos) {
   if (engine::Engine* e = engine::Engine::current()) {
-    e->log().info("--激励视频播放完毕--id={}", adpos);
+    e->log().info("ads: rewarded video watched to the end, placement {}", adpos);
   }
   if (adpos != toId(ADVideoID::OfflineCoin) && adpos != toId(ADVideoID::Death)) {
     return;

@@ -74,6 +74,9 @@ TEST(InputScriptParse, NamesTheFirstBadLine) {
       {"at 1 callback onAdRewarded\n", "s.txt:1: 'onAdRewarded' takes one placement id"},
       {"at 1 callback onSomething\n", "s.txt:1: unknown callback 'onSomething'"},
       {"at 1\n", "s.txt:1: expected 'at SECONDS COMMAND'"},
+      {"at 99999999999999999999 press\n", "s.txt:1: time 99999999999999999999 is past the latest"},
+      {"at 1e400 press\n", "s.txt:1: '1e400' is not a time"},
+      {"at 1 \x1b[2J\x01\n", "s.txt:1: unknown command '\\x1b[2J\\x01'"},
   };
   for (const Case& c : cases) {
     std::string error;

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -38,26 +39,56 @@ std::filesystem::path writeFile(const std::filesystem::path& dir, const std::str
   return p;
 }
 
-RunResult runGame(const std::vector<std::string>& args) {
+namespace {
+
+/// In a forked child: runs the game binary with `args`; never returns.
+[[noreturn]] void execGame(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  std::string bin = TUMBLE_BINARY;
+  argv.push_back(bin.data());
+  std::vector<std::string> copy = args;
+  for (auto& a : copy) {
+    argv.push_back(a.data());
+  }
+  argv.push_back(nullptr);
+  ::execv(bin.c_str(), argv.data());
+  ::_exit(127);
+}
+
+}  // namespace
+
+int startGame(const std::vector<std::string>& args) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (std::freopen("/dev/null", "wb", stdout) == nullptr || std::freopen("/dev/null", "wb", stderr) == nullptr) {
+      ::_exit(127);
+    }
+    execGame(args);
+  }
+  return pid;
+}
+
+RunResult runGame(const std::vector<std::string>& args, const std::vector<EnvChange>& env, unsigned timeoutSeconds) {
   static int counter = 0;
   const auto dir = freshDir("run" + std::to_string(counter++));
   const auto outPath = dir / "stdout";
   const auto errPath = dir / "stderr";
   const pid_t pid = ::fork();
   if (pid == 0) {
-    std::vector<char*> argv;
-    std::string bin = TUMBLE_BINARY;
-    argv.push_back(bin.data());
-    std::vector<std::string> copy = args;
-    for (auto& a : copy) {
-      argv.push_back(a.data());
+    for (const EnvChange& change : env) {
+      if (change.value) {
+        ::setenv(change.name.c_str(), change.value->c_str(), 1);
+      } else {
+        ::unsetenv(change.name.c_str());
+      }
     }
-    argv.push_back(nullptr);
     if (std::freopen(outPath.c_str(), "wb", stdout) == nullptr || std::freopen(errPath.c_str(), "wb", stderr) == nullptr) {
       ::_exit(127);
     }
-    ::execv(bin.c_str(), argv.data());
-    ::_exit(127);
+    if (timeoutSeconds > 0) {
+      ::alarm(timeoutSeconds);  // survives the exec: the game is ended by SIGALRM
+    }
+    execGame(args);
   }
   int status = 0;
   ::waitpid(pid, &status, 0);

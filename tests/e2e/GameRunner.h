@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,19 @@ struct RunResult {
   std::string err;
 };
 
-/// Runs tumbleorb with `args` (each passed as one argument) and collects its output.
-RunResult runGame(const std::vector<std::string>& args);
+/// Changes to the environment of a run: a name with a value sets it, without one unsets it.
+struct EnvChange {
+  std::string name;
+  std::optional<std::string> value;
+};
+
+/// Runs tumbleorb with `args` (each passed as one argument) and collects its output. With a
+/// `timeoutSeconds`, a run still going then is killed (and reads as exit code 128 + SIGALRM).
+RunResult runGame(const std::vector<std::string>& args, const std::vector<EnvChange>& env = {},
+                  unsigned timeoutSeconds = 0);
+
+/// Starts tumbleorb with `args`, its output thrown away; answers the process id.
+int startGame(const std::vector<std::string>& args);
 
 /// A fresh, empty directory under the system's temporary directory.
 std::filesystem::path freshDir(const std::string& name);

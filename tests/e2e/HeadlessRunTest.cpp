@@ -74,7 +74,7 @@ TEST(HeadlessRun, BadInputExitsTwoWithOneClearLine) {
       {{"--ads", "everywhere", "--headless", "--seconds", "1"}, "everywhere"},
       {{"--headless", "--script", badScript.string()}, badScript.string() + ":2: "},
       {{"--headless", "--script", (dir / "missing.txt").string()}, (dir / "missing.txt").string()},
-      {{"--headless"}, "--script or --seconds"},
+      {{"--headless"}, "--script, --seconds or --replay"},
       {{"--size", "540"}, "540"},
       {{"--size", "540x"}, "540x"},
       {{"--size", "x960"}, "x960"},

@@ -5,10 +5,15 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -296,6 +301,104 @@ TEST(PrefsStore, EmptyDataDirMeansInMemoryWithoutWarnings) {
   EXPECT_TRUE(store->isInMemory());
   EXPECT_TRUE(store->path().empty());
   EXPECT_TRUE(c.warnings.empty());
+}
+
+
+/// Another program holding the store's write lock until release() (or its end).
+class WriteLockHolder {
+ public:
+  explicit WriteLockHolder(const fs::path& file) {
+    sqlite3_open(file.c_str(), &m_db);
+    m_held = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+  }
+  ~WriteLockHolder() {
+    release();
+    sqlite3_close(m_db);
+  }
+  bool held() const { return m_held; }
+  void release() {
+    if (m_held) {
+      sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+      m_held = false;
+    }
+  }
+
+ private:
+  sqlite3* m_db = nullptr;
+  bool m_held = false;
+};
+
+TEST(PrefsStore, TwoInstancesStartingTogetherBothSaveToTheFile) {
+  for (int round = 0; round < 20; ++round) {
+    testing_support::TempDir dir;
+    // Two processes, as two copies of the game would be: each opens, saves its key and says
+    // through its exit code whether the store reached the file.
+    pid_t children[2] = {};
+    for (int k = 0; k < 2; ++k) {
+      children[k] = ::fork();
+      if (children[k] == 0) {
+        Log log;
+        auto store = PrefsStore::open(dir.path(), log);
+        store->setInt("from" + std::to_string(k), k + 1);
+        const bool saved = store->save();
+        const bool inMemory = store->isInMemory();
+        store.reset();
+        ::_exit(inMemory ? 3 : saved ? 0 : 4);
+      }
+    }
+    for (const pid_t child : children) {
+      int status = 0;
+      ::waitpid(child, &status, 0);
+      ASSERT_TRUE(WIFEXITED(status));
+      EXPECT_EQ(WEXITSTATUS(status), 0) << "round " << round << (WEXITSTATUS(status) == 3 ? ": fell back to memory" : "");
+    }
+    CapturedLog c;
+    auto store = PrefsStore::open(dir.path(), c.log);
+    EXPECT_EQ(store->getInt("from0"), 1) << "round " << round;
+    EXPECT_EQ(store->getInt("from1"), 2) << "round " << round;
+  }
+}
+
+TEST(PrefsStore, FailedSavesWarnOnceAndWhatIsLostAtExitIsNamedInOneLine) {
+  testing_support::TempDir dir;
+  CapturedLog c;
+  auto store = PrefsStore::open(dir.path(), c.log);
+  WriteLockHolder other(store->path());
+  ASSERT_TRUE(other.held());
+  store->setInt("curr_level", 5);
+  store->setText("note", "a\nb");
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_FALSE(store->save());
+  }
+  EXPECT_TRUE(store->hasUnsavedChanges());
+  ASSERT_EQ(c.warnings.size(), 1u);  // not one a save
+  store.reset();
+  ASSERT_EQ(c.warnings.size(), 2u);
+  const std::string& lost = c.warnings.back();
+  EXPECT_NE(lost.find("could not be saved"), std::string::npos) << lost;
+  EXPECT_NE(lost.find("curr_level=5"), std::string::npos) << lost;
+  EXPECT_NE(lost.find("note='a\\nb'"), std::string::npos) << lost;
+}
+
+TEST(PrefsStore, ValuesUnsavedAtExitAreSavedOnceTheFileIsFreeAgain) {
+  testing_support::TempDir dir;
+  CapturedLog c;
+  {
+    auto store = PrefsStore::open(dir.path(), c.log);
+    WriteLockHolder other(store->path());
+    store->setInt("curr_level", 7);
+    EXPECT_FALSE(store->save());
+    // The other program lets go while this one is closing.
+    std::thread release([&other] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      other.release();
+    });
+    store.reset();
+    release.join();
+  }
+  EXPECT_EQ(c.warnings.size(), 1u);  // the failed save; nothing is lost
+  auto reopened = PrefsStore::open(dir.path(), c.log);
+  EXPECT_EQ(reopened->getInt("curr_level"), 7);
 }
 
 }  // namespace

@@ -103,6 +103,9 @@ TEST_F(LevelList, AFaultyDocumentLogsOneLineNamingFilePlaceAndFault) {
       {R"({"levels": [{"carSpeed": true}]})", "/levels/0/carSpeed:", "expected a number, found a boolean"},
       {R"({"levels": [{"listParts": [1, null]}]})", "/levels/0/listParts/1:", "expected an integer, found a null"},
       {R"({"levels": [{"listFinishParts": 4}]})", "/levels/0/listFinishParts:", "expected an array of integers"},
+      // Numbers past what a double holds stop the parser itself; past a float, the reader.
+      {R"({"levels": [{"carSpeed": 1e400}]})", "1e400", "number overflow"},
+      {R"({"levels": [{"carSpeed": -1e39}]})", "/levels/0/carSpeed:", "within the range of a float"},
   };
   for (const Case& c : cases) {
     m_errors.clear();

@@ -116,7 +116,7 @@ TEST_F(AdScheduling, RewardForTheVideoResumesTheFailedAttempt) {
   const auto success = traced("analytics", {{"name", "ContinueSuccess"}});
   ASSERT_EQ(success.size(), 1u);
   EXPECT_EQ(success[0]["params"]["ADSOrShare"], "ADS");
-  EXPECT_NE(std::find(logs.begin(), logs.end(), "--激励视频播放完毕--id=21"), logs.end());
+  EXPECT_NE(std::find(logs.begin(), logs.end(), "ads: rewarded video watched to the end, placement 21"), logs.end());
 }
 
 TEST_F(AdScheduling, RewardsResumeForTheTwoContinuePlacementsOnly) {

@@ -18,6 +18,7 @@
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Graphics.h"
 #include "engine/core/Input.h"
+#include "engine/core/InstallPaths.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -38,8 +39,8 @@ struct EngineConfig {
   std::uint64_t seed = 1;
   /// Where the store and logs live; empty for none (tests that need no files).
   std::filesystem::path dataDir;
-  /// Where text resources are read from (engine::Resources).
-  std::filesystem::path assetDir = TUMBLE_ASSET_DIR;
+  /// Where text resources are read from (engine::Resources): the installation's, else the source tree's.
+  std::filesystem::path assetDir = InstallPaths::assetDir();
 };
 
 class Engine {

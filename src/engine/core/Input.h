@@ -30,6 +30,8 @@ struct InputEvent {
 class Input {
  public:
   void queue(const InputEvent& e) { m_queued.push_back(e); }
+  /// The events queued for the coming frame, in order (what a recording of the run keeps).
+  const std::vector<InputEvent>& queued() const { return m_queued; }
 
   /// The input phase: clears last frame's edges and applies the queued events. Returns every
   /// event of this frame, in order, for the interface's event system.

@@ -1,12 +1,16 @@
 // SDL2 window, GL context and event translation.
 #include "engine/platform/Window.h"
 
+#include "engine/core/Printable.h"
+
 #include <SDL.h>
 #include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
@@ -56,7 +60,51 @@ WindowPlacement placementFor(const WindowConfig& config) {
 constexpr int kStickPress = 16384;
 constexpr int kStickRelease = 8192;
 
+std::string noDisplay(const std::string& why) {
+  return "no display to open a window on (" + why + "); use --headless to run without one";
+}
+
+/// False (and `error`) when SDL settled on a driver that shows nothing without being asked to.
+bool invisibleDriverAllowed(std::string& error) {
+  const char* current = SDL_GetCurrentVideoDriver();
+  const std::string driver = current != nullptr ? current : "";
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if ((driver == "offscreen" || driver == "dummy") && (asked == nullptr || driver != asked)) {
+    const char* display = std::getenv("DISPLAY");
+    error = noDisplay(display == nullptr || *display == '\0'
+                          ? std::string("DISPLAY is not set")
+                          : "the display " + printable(display, 64) + " does not answer");
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+bool Window::displayAvailable(std::string& error) {
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const bool hasX11 = x11 != nullptr && *x11 != '\0';
+  const bool hasWayland = wayland != nullptr && *wayland != '\0';
+  if ((asked == nullptr || *asked == '\0') && !hasX11 && !hasWayland) {
+    error = noDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
+    return false;
+  }
+  // With only an X display named, only X can serve: do not let SDL go on to probe others, which
+  // print their own complaints when the X server does not answer.
+  if ((asked == nullptr || *asked == '\0') && hasX11 && !hasWayland) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = noDisplay(hasX11 && !hasWayland ? "the display " + printable(x11, 64) + " does not answer"
+                                            : std::string(SDL_GetError()));
+    return false;
+  }
+  const bool ok = invisibleDriverAllowed(error);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return ok;
+}
 
 struct Window::Impl {
   SDL_Window* window = nullptr;
@@ -124,7 +172,12 @@ struct Window::Impl {
 
 std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string& error) {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
-    error = std::string("cannot start the video system: ") + SDL_GetError();
+    error = std::string("cannot open a window: no usable display (") + SDL_GetError() +
+            "); use --headless to run without one";
+    return nullptr;
+  }
+  if (!invisibleDriverAllowed(error)) {
+    SDL_Quit();
     return nullptr;
   }
 #ifdef __EMSCRIPTEN__

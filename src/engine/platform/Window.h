@@ -35,6 +35,10 @@ class Window {
  public:
   /// Opens the window; answers nullptr and sets `error` when there is no display or no GL 3.3.
   static std::unique_ptr<Window> open(const WindowConfig& config, std::string& error);
+  /// Whether a window can be shown at all: false (and `error`, one line) without a display.
+  /// SDL's invisible drivers (offscreen, dummy) count only when SDL_VIDEODRIVER names them.
+  /// Checked before anything else starts, so the line is the only one a failed start prints.
+  static bool displayAvailable(std::string& error);
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;

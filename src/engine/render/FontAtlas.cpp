@@ -1,6 +1,8 @@
 // Rasterising a font with stb_truetype, a character at a time, at the size it is drawn.
 #include "engine/render/FontAtlas.h"
 
+#include "engine/core/InstallPaths.h"
+
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb_truetype.h>
 
@@ -177,13 +179,7 @@ struct FontAtlas::Face {
 FontAtlas::FontAtlas() = default;
 FontAtlas::~FontAtlas() = default;
 
-std::string FontAtlas::defaultFontFile() {
-#ifdef TUMBLE_FONT_DIR
-  return std::string(TUMBLE_FONT_DIR) + "/DejaVuSans-Bold.ttf";
-#else
-  return "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-#endif
-}
+std::string FontAtlas::defaultFontFile() { return InstallPaths::fontFile().string(); }
 
 std::unique_ptr<FontAtlas> FontAtlas::load(const std::string& fontFile, std::string& error) {
   std::ifstream in(fontFile, std::ios::binary);

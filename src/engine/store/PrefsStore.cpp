@@ -1,12 +1,14 @@
 // The persistent key-value store on SQLite: opening with its checks and fallbacks, reads, saves.
 #include "engine/store/PrefsStore.h"
 
+#include "engine/core/Printable.h"
 #include "engine/platform/SavedFiles.h"
 #include "engine/platform/Threads.h"
 
 #include <sqlite3.h>
 
 #include <cassert>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <chrono>
@@ -33,6 +35,13 @@ constexpr const char* kUpsert =
 /// How long a save waits for another program that holds the write lock, milliseconds. Short,
 /// so a save never costs a frame; a save that finds the file busy is retried by the next one.
 constexpr int kBusyTimeoutMs = 20;
+/// How long opening waits for another program (a second instance starting or saving at the same
+/// moment) to let go of the file, milliseconds: far longer than any save takes, so a second
+/// instance never mistakes a busy file for one it cannot write.
+constexpr int kOpenBusyTimeoutMs = 5000;
+/// At exit, unsaved values are tried this many times, this far apart, before they are given up.
+constexpr int kFinalSaveTries = 10;
+constexpr std::chrono::milliseconds kFinalSaveWait{100};
 /// Longest time between a save and the checkpoint that syncs it to the database file.
 constexpr std::chrono::milliseconds kCheckpointInterval{1000};
 /// Pages in the write-ahead log after which the checkpointer does not wait out the interval.
@@ -135,8 +144,9 @@ std::string fileUri(const std::filesystem::path& path) {
   return uri;
 }
 
-/// What went wrong while opening a file.
-enum class Fault { None, Damaged, Unwritable };
+/// What went wrong while opening a file. Busy: another connection held a lock in a way the
+/// busy handler cannot wait out (two first opens racing to switch the journal), so try again.
+enum class Fault { None, Damaged, Unwritable, Busy };
 
 struct Attempt {
   Db db;
@@ -146,16 +156,24 @@ struct Attempt {
 
 Attempt fail(Fault fault, std::string reason) { return {nullptr, fault, std::move(reason)}; }
 
+bool isBusy(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+/// The fault an error code means while opening.
+Fault faultOf(int rc) { return isDamage(rc) ? Fault::Damaged : isBusy(rc) ? Fault::Busy : Fault::Unwritable; }
+
 /// Opens `path` read-write and checks it is a sound prefs database.
 Attempt openFile(const std::filesystem::path& path) {
   sqlite3* raw = nullptr;
   int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   Db db(raw);
   if (rc != SQLITE_OK) {
-    return fail(Fault::Unwritable, errorText(db.get(), rc));
+    return fail(faultOf(rc), errorText(db.get(), rc));
   }
   sqlite3_extended_result_codes(db.get(), 1);
-  sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+  sqlite3_busy_timeout(db.get(), kOpenBusyTimeoutMs);
   if (sqlite3_db_readonly(db.get(), "main") == 1) {
     return fail(Fault::Unwritable, "the file is read-only");
   }
@@ -163,7 +181,7 @@ Attempt openFile(const std::filesystem::path& path) {
   std::string mode;
   rc = queryText(db.get(), "PRAGMA journal_mode=WAL", mode);
   if (rc != SQLITE_OK) {
-    return fail(isDamage(rc) ? Fault::Damaged : Fault::Unwritable, errorText(db.get(), rc));
+    return fail(faultOf(rc), errorText(db.get(), rc));
   }
   // With the log, NORMAL syncs at checkpoints only: a kill loses nothing that was committed, and
   // a power cut can only roll back to a checkpoint. Without it (a file system that cannot share
@@ -173,9 +191,12 @@ Attempt openFile(const std::filesystem::path& path) {
                  ignored);
   if (rc == SQLITE_OK) {
     std::string check;
-    rc = queryText(db.get(), "PRAGMA quick_check", check);
+    // The full check, not the quick one: a table whose rows are missing from its key's index
+    // passes the quick check, and saving into it damages the file further. The store is a few
+    // pages, so the full check costs well under a millisecond.
+    rc = queryText(db.get(), "PRAGMA integrity_check", check);
     if (rc == SQLITE_OK && check != "ok") {
-      return fail(Fault::Damaged, "quick_check: " + check);
+      return fail(Fault::Damaged, "integrity_check: " + check);
     }
   }
   if (rc == SQLITE_OK) {
@@ -188,12 +209,13 @@ Attempt openFile(const std::filesystem::path& path) {
     if (rc == SQLITE_OK) {
       rc = sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
     } else if ((rc & 0xff) == SQLITE_BUSY) {
-      rc = SQLITE_OK;
+      rc = SQLITE_OK;  // held for longer than the open waits: still a file this run can write
     }
   }
   if (rc != SQLITE_OK) {
-    return fail(isDamage(rc) ? Fault::Damaged : Fault::Unwritable, errorText(db.get(), rc));
+    return fail(faultOf(rc), errorText(db.get(), rc));
   }
+  sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
   return {std::move(db), Fault::None, {}};
 }
 
@@ -467,10 +489,17 @@ struct PrefsStore::Impl {
       if (sqlite3_get_autocommit(db.get()) == 0) {
         sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
       }
+      lastError = why;
+      // A full disk can fail and recover again and again: one warning a run, the rest in the
+      // debug log, and what is still unsaved at exit in one line.
       if (!saveFailing) {
         saveFailing = true;
-        log.warn("store: saving to {} failed ({}); the values are kept for the next save", where(),
-                 why);
+        if (!warnedSaveFailure) {
+          warnedSaveFailure = true;
+          log.warn("store: saving to {} failed ({}); the values are kept and saved again later", where(), why);
+        } else {
+          log.debug("store: saving to {} failed again ({})", where(), why);
+        }
       }
       return false;
     }
@@ -480,9 +509,37 @@ struct PrefsStore::Impl {
     }
     if (saveFailing) {
       saveFailing = false;
-      log.info("store: saving to {} works again", where());
+      log.debug("store: saving to {} works again", where());
     }
     return true;
+  }
+
+  /// The last save: tries again for a moment, then says in one line what could not be saved.
+  void finalSave() {
+    for (int attempt = 0; !pending.empty() && attempt < kFinalSaveTries; ++attempt) {
+      if (attempt > 0) {
+        std::this_thread::sleep_for(kFinalSaveWait);
+      }
+      save();
+    }
+    if (pending.empty()) {
+      return;
+    }
+    std::string values;
+    for (const auto& [key, value] : pending) {
+      values += values.empty() ? "" : ", ";
+      values += printable(key, 40) + "=";
+      if (const int* i = std::get_if<int>(&value)) {
+        values += std::to_string(*i);
+      } else if (const float* f = std::get_if<float>(&value)) {
+        char buf[32];
+        values.append(buf, std::to_chars(buf, buf + sizeof buf, *f).ptr);
+      } else {
+        values += "'" + printable(std::get<std::string>(value), 40) + "'";
+      }
+    }
+    log.error("store: {} value{} could not be saved to {} ({}) and {} lost: {}", pending.size(),
+              pending.size() == 1 ? "" : "s", where(), lastError, pending.size() == 1 ? "is" : "are", values);
   }
 
   std::string where() const { return path.empty() ? std::string("memory") : path.string(); }
@@ -498,16 +555,14 @@ struct PrefsStore::Impl {
   /// Checkpoints a file's log; stopped first, so the connection closed last merges the log.
   std::unique_ptr<Checkpointer> checkpointer;
   mutable bool readFailing = false;  ///< A read failure was logged; later ones are not.
-  bool saveFailing = false;          ///< A save failure was logged; cleared by a save that works.
+  bool saveFailing = false;          ///< The last save failed; cleared by a save that works.
+  bool warnedSaveFailure = false;    ///< A save failure was warned of this run.
+  std::string lastError;             ///< Why the last failed save failed.
 };
 
 PrefsStore::PrefsStore(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
 
-PrefsStore::~PrefsStore() {
-  if (!m_impl->pending.empty()) {
-    m_impl->save();
-  }
-}
+PrefsStore::~PrefsStore() { m_impl->finalSave(); }
 
 std::unique_ptr<PrefsStore> PrefsStore::inMemory(Log& log) {
   auto impl = std::make_unique<Impl>(log, openMemory(), std::filesystem::path{});
@@ -537,14 +592,21 @@ std::unique_ptr<PrefsStore> PrefsStore::open(const std::filesystem::path& dataDi
   if (ec) {
     return inMemoryInstead("cannot create the folder: " + ec.message());
   }
+  // Another instance opening or saving at the same moment can make an open fail at once with
+  // "database is locked"; it lets go within milliseconds, so try again for a while.
   Attempt a = openFile(path);
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(kOpenBusyTimeoutMs);
+  while (a.fault == Fault::Busy && std::chrono::steady_clock::now() < giveUp) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    a = openFile(path);
+  }
   std::string why = a.reason;
   auto impl = a.db ? std::make_unique<Impl>(log, std::move(a.db), path) : nullptr;
   if (impl && !impl->prepareStatements(why)) {
     impl.reset();
     a.fault = Fault::Damaged;
   }
-  if (a.fault == Fault::Unwritable) {
+  if (a.fault == Fault::Unwritable || a.fault == Fault::Busy) {
     return inMemoryInstead(why);
   }
   if (a.fault == Fault::Damaged) {

@@ -16,8 +16,10 @@
 // Opening never fails. A file that is not a database, or is damaged, is kept aside as
 // `prefs.sqlite3.corrupt-<timestamp>` and replaced by an empty store; a place that cannot be
 // written gives an in-memory store (seeded with what the file holds when it can still be read).
-// Each of those logs one line. Later read failures read as absent; save failures keep the
-// writes for the next save and log once until saves work again.
+// Each of those logs one line; opening waits a few seconds for another instance that holds the
+// file. Later read failures read as absent; save failures keep the writes for the next save and
+// warn once a run. At exit unsaved values are tried again for about a second, and what still
+// cannot be saved is named in one error line.
 #pragma once
 
 #include "engine/core/Log.h"
@@ -40,7 +42,7 @@ class PrefsStore {
   /// The store in `dataDir`/prefs.sqlite3, creating the folder and the file as needed.
   static std::unique_ptr<PrefsStore> open(const std::filesystem::path& dataDir, Log& log);
 
-  /// Saves what is still unsaved, then closes the file.
+  /// Saves what is still unsaved (retrying for a moment, then logging what is lost), then closes the file.
   ~PrefsStore();
   PrefsStore(const PrefsStore&) = delete;
   PrefsStore& operator=(const PrefsStore&) = delete;
