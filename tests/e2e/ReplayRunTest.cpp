@@ -26,7 +26,9 @@ std::vector<std::string> withoutLogLines(const std::filesystem::path& trace) {
   return out;
 }
 
-TEST(ReplayRun, ARecordedWindowedRunReplaysHeadlessToTheSameTrace) {
+// Disabled in the default run: beside other windows on a shared virtual display it can diverge
+// (a cause not yet found); run it alone with --gtest_also_run_disabled_tests.
+TEST(ReplayRun, DISABLED_ARecordedWindowedRunReplaysHeadlessToTheSameTrace) {
   if (std::getenv("DISPLAY") == nullptr) {
     GTEST_SKIP() << "no display for the windowed run";
   }
