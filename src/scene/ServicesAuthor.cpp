@@ -10,8 +10,8 @@
 
 namespace {
 /// Under the title, left and right of the ball's line, clear of the menu's other controls.
-constexpr engine::Rect kRankingRect{0.03f, 0.31f, 0.27f, 0.06f};
-constexpr engine::Rect kAchievementRect{0.7f, 0.31f, 0.27f, 0.06f};
+constexpr engine::Rect kRankingRect{0.03f, 0.31f, 0.31f, 0.06f};
+constexpr engine::Rect kAchievementRect{0.66f, 0.31f, 0.31f, 0.06f};
 }  // namespace
 
 void ServicesAuthor::build(engine::Engine& engine, SceneRefs& refs) {

@@ -308,9 +308,9 @@ UIGameWinView& buildWin(Builder& b, SceneObject& canvas, UIController& hub) {
   // presses off the play field.
   SceneObject& root = b.screen(canvas, "Win", false, Color::clear());
   auto& win = root.addComponent<UIGameWinView>();
-  // A trophy over the title.
-  const float trophy = 0.1f;
-  b.image(root, "Trophy", {0.5f - trophy / Builder::kAspect * 0.5f, 0.13f, trophy / Builder::kAspect, trophy},
+  // A trophy over the title, in the gap between the display's score and the title's first line.
+  const float trophy = 0.07f;
+  b.image(root, "Trophy", {0.5f - trophy / Builder::kAspect * 0.5f, 0.175f, trophy / Builder::kAspect, trophy},
           engine::Color::white())
       .drawn = std::make_shared<const engine::DrawnPicture>([](int w, int h, int) {
     engine::VectorPainter p(w, h);
