@@ -5,6 +5,7 @@
 #include "engine/platform/SavedFiles.h"
 #include "engine/platform/Threads.h"
 
+#include <fmt/format.h>
 #include <sqlite3.h>
 
 #include <cassert>
@@ -532,8 +533,8 @@ struct PrefsStore::Impl {
       if (const int* i = std::get_if<int>(&value)) {
         values += std::to_string(*i);
       } else if (const float* f = std::get_if<float>(&value)) {
-        char buf[32];
-        values.append(buf, std::to_chars(buf, buf + sizeof buf, *f).ptr);
+        // fmt's shortest round-trip form: float to_chars is missing from some C++ libraries.
+        values += fmt::format("{}", *f);
       } else {
         values += "'" + printable(std::get<std::string>(value), 40) + "'";
       }
