@@ -82,6 +82,11 @@ bool invisibleDriverAllowed(std::string& error) {
 }  // namespace
 
 bool Window::displayAvailable(std::string& error) {
+#ifdef __EMSCRIPTEN__
+  // A page always has its canvas to draw on.
+  (void)error;
+  return true;
+#endif
   const char* asked = std::getenv("SDL_VIDEODRIVER");
   const char* x11 = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
