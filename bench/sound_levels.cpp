@@ -137,10 +137,10 @@ std::vector<std::vector<double>> spectra(const Stereo& s) {
 double binHz(std::size_t k) { return static_cast<double>(k) * kRate / static_cast<double>(kFft); }
 
 /// Power-weighted mean frequency over the whole sound, Hz.
-double centroid(const std::vector<std::vector<double>>& spec) {
+double centroid(const std::vector<std::vector<double>>& spectrum) {
   double weighted = 0.0;
   double total = 0.0;
-  for (const auto& p : spec) {
+  for (const auto& p : spectrum) {
     for (std::size_t k = 1; k < p.size(); ++k) {
       weighted += p[k] * binHz(k);
       total += p[k];
@@ -240,20 +240,20 @@ bool drawSpectrograms(const std::vector<Measured>& sounds, const std::string& pa
   const int height = static_cast<int>(sounds.size()) * (kRow + kGap);
   std::vector<unsigned char> image(static_cast<std::size_t>(kWidth * height) * 3, 40);
   for (std::size_t r = 0; r < sounds.size(); ++r) {
-    const auto spec = spectra(sounds[r].sound);
+    const auto spectrum = spectra(sounds[r].sound);
     double loudest = 1e-30;
-    for (const auto& p : spec) {
+    for (const auto& p : spectrum) {
       loudest = std::max(loudest, *std::max_element(p.begin(), p.end()));
     }
     const int top = static_cast<int>(r) * (kRow + kGap);
     for (int x = 0; x < kWidth; ++x) {
-      const auto column = static_cast<std::size_t>(static_cast<double>(x) / kWidth * static_cast<double>(spec.size()));
+      const auto column = static_cast<std::size_t>(static_cast<double>(x) / kWidth * static_cast<double>(spectrum.size()));
       for (int y = 0; y < kRow; ++y) {
         unsigned char* px = &image[(static_cast<std::size_t>(top + y) * kWidth + static_cast<std::size_t>(x)) * 3];
         const double hz = loHz * std::pow(hiHz / loHz, 1.0 - (y + 0.5) / kRow);
         const auto bin = static_cast<std::size_t>(std::lround(hz * kFft / kRate));
-        if (column < spec.size()) {
-          heat(10.0 * std::log10(spec[column][bin] / loudest + 1e-14), px);
+        if (column < spectrum.size()) {
+          heat(10.0 * std::log10(spectrum[column][bin] / loudest + 1e-14), px);
         } else {
           px[0] = px[1] = px[2] = 0;
         }

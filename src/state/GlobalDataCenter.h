@@ -1,5 +1,5 @@
 // The only way to the persistent store: the game's level, scores, switches and counters under
-// fixed keys, any other Part's keys, countdown timers, the first-start day, temporary values and
+// fixed keys, the keys other subsystems keep, countdown timers, the first-start day, temporary values and
 // the remote settings.
 #pragma once
 
@@ -98,7 +98,7 @@ class GlobalDataCenter {
   /// The float value, or `default_float` when there is none. The value must be a float.
   float GetTempVarFloat(std::string_view name, float default_float) const;
 
-  // -- Any key, for the keys other Parts keep. Every write saves at once.
+  // -- Any key, for the keys other subsystems keep. Every write saves at once.
   /// Adds `addValue` to the int under `name` (absent: 0), stores and saves, returns the sum.
   int ParamIncInt(std::string_view name, int addValue);
   bool HasParam(std::string_view name) const;
