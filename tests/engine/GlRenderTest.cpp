@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 
 namespace {
@@ -268,6 +269,44 @@ TEST_F(GlRender, DrawsTheInterfaceOverTheSceneWithFillsAndText) {
   }
   EXPECT_GT(yellow, 200) << "the label's glyphs";
   EXPECT_EQ(distance(px(0.05f, 0.9f), text.color) < 0.1f, false) << "the line is centred, the left edge is clear";
+}
+
+TEST_F(GlRender, BurstsStartedTogetherAtOneSpotEachShowTheirOwnColour) {
+  buildScene();
+  Scene& s = m_engine.scene();
+  // Three bursts thrown from one point in the same frame, as a celebration of several colours
+  // is made: each must scatter its own pieces, or the last one drawn covers the others exactly.
+  const std::array<Color, 3> colours{Color{0.1f, 0.3f, 1.0f, 1.0f}, Color{1.0f, 0.9f, 0.1f, 1.0f},
+                                     Color{0.1f, 1.0f, 1.0f, 1.0f}};
+  for (const Color& colour : colours) {
+    SceneObject& holder = s.create("Burst");
+    holder.setPosition({0.0f, 0.9f, 0.6f});
+    auto& ps = holder.addComponent<ParticleSystem>();
+    ps.playOnAwake = false;
+    ps.duration = 0.1f;
+    ps.bursts = {{0.0f, 40}};
+    ps.maxParticles = 40;
+    ps.startSpeed = {0.8f, 1.6f};
+    ps.startSize = {0.07f, 0.07f};
+    ps.startLifetime = {10.0f, 10.0f};
+    ps.drag = 3.0f;
+    ps.endAlpha = 1.0f;
+    ps.followQuality = false;
+    ps.simulationSpace = ParticleSystem::Space::World;
+    auto m = makeMaterial("Burst", Shader::Unlit, BlendMode::Alpha);
+    m->setColor(colour);
+    m->depthWrite = false;
+    m->renderQueue = Material::kQueueTransparent;
+    ps.setSharedMaterial(std::move(m));
+    ps.play();
+  }
+  for (int frame = 0; frame < 20; ++frame) {
+    m_engine.frame(1.0 / 60.0);
+  }
+  const Pixels p = drawFrame();
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    EXPECT_GT(shareLike(p, colours[i]), 0.002f) << "burst " << i;
+  }
 }
 
 }  // namespace

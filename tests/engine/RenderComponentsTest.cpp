@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -218,6 +219,31 @@ TEST(ParticleSystem, ABurstPlaysAndFinishesOnItsOwn) {
   EXPECT_FALSE(ps.isPlaying());
   EXPECT_FALSE(ps.isAlive());
   EXPECT_EQ(ps.playCount(), 1);
+}
+
+TEST(ParticleSystem, SystemsPlayedTogetherAtOneSpotScatterApart) {
+  Engine e;
+  // Two sibling objects at the same place, and a second system on the first of them.
+  ParticleSystem& a = puff(e);
+  ParticleSystem& b = puff(e);
+  ParticleSystem& c = a.object().addComponent<ParticleSystem>();
+  c.playOnAwake = false;
+  c.bursts = a.bursts;
+  c.startLifetime = a.startLifetime;
+  for (ParticleSystem* ps : {&a, &b, &c}) {
+    ps->play();
+  }
+  runFrames(e, 1);
+  const auto samePieces = [](const ParticleSystem& x, const ParticleSystem& y) {
+    return x.particleCount() == y.particleCount() &&
+           std::equal(x.particles().begin(), x.particles().end(), y.particles().begin(),
+                      [](const ParticleSystem::Particle& p, const ParticleSystem::Particle& q) {
+                        return p.position == q.position && p.velocity == q.velocity;
+                      });
+  };
+  ASSERT_EQ(a.particleCount(), 20u);
+  EXPECT_FALSE(samePieces(a, b)) << "sibling objects";
+  EXPECT_FALSE(samePieces(a, c)) << "two systems on one object";
 }
 
 TEST(ParticleSystem, StoppingALoopLetsItsParticlesLiveOut) {

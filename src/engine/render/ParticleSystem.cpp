@@ -26,12 +26,15 @@ void ParticleSystem::update() {
 }
 
 void ParticleSystem::play() {
-  // Each play draws from its own sequence, seeded by when and where it starts, so particles never
-  // disturb the game's random draws and a run stays reproducible.
+  // Each play draws from its own sequence, seeded by when and where it starts and by which system
+  // it is, so particles never disturb the game's random draws, a run stays reproducible, and
+  // systems started together at one spot (a burst of several colours) scatter apart instead of
+  // each drawing the same pieces over the others.
   const Vec3 p = object().position();
   const auto mix = static_cast<std::uint32_t>(
       std::llround(engine().time().timeAsDouble() * 1000.0) * 2654435761LL +
-      std::llround(static_cast<double>(p.x + p.y * 31.0f + p.z * 977.0f) * 100.0));
+      std::llround(static_cast<double>(p.x + p.y * 31.0f + p.z * 977.0f) * 100.0) +
+      static_cast<long long>(placeInScene()) * 40503LL);
   m_rng.seed(mix == 0u ? 1u : mix);
   std::stable_sort(bursts.begin(), bursts.end(), [](const Burst& a, const Burst& b) { return a.time < b.time; });
   m_time = 0.0f;
@@ -41,6 +44,19 @@ void ParticleSystem::play() {
   m_emitting = true;
   m_awaitingEnd = true;
   ++m_playCount;
+}
+
+std::uint32_t ParticleSystem::placeInScene() const {
+  // Which of the object's particle systems this is, then the sibling index of each object up to
+  // its root: the same for the same scene in every run, and different for any two systems.
+  std::uint32_t h = 2166136261u;
+  const auto add = [&h](std::size_t v) { h = (h ^ static_cast<std::uint32_t>(v)) * 16777619u; };
+  const auto own = object().getComponents<ParticleSystem>();
+  add(static_cast<std::size_t>(std::find(own.begin(), own.end(), this) - own.begin()));
+  for (const SceneObject* o = &object(); o != nullptr; o = o->parent()) {
+    add(o->siblingIndex());
+  }
+  return h;
 }
 
 void ParticleSystem::stop(bool clearParticles) {

@@ -118,6 +118,8 @@ class ParticleSystem : public ComponentOf<ParticleSystem, Renderer> {
   float draw(const Range& r);
   float draw(float lo, float hi);
   float qualityShare() const;
+  /// A number that tells this system apart from every other in the scene, for seeding.
+  std::uint32_t placeInScene() const;
   void finished();
 
   std::vector<Particle> m_particles;
