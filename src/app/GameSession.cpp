@@ -261,8 +261,8 @@ int GameSession::runWindowed() {
   }
   // Captures, measurements and scripted runs go on whatever window has the focus; a script pauses
   // with its own window commands.
-  windowConfig.followFocus = m_options.screenshot.empty() && m_options.frameStats.empty() && !m_options.uncapped &&
-                             m_options.script.empty();
+  windowConfig.followFocus = m_options.screenshot.empty() && m_options.frameStats.empty() &&
+                             m_options.frameLog.empty() && !m_options.uncapped && m_options.script.empty();
   if (m_options.windowSize) {
     windowConfig.width = m_options.windowSize->width;
     windowConfig.height = m_options.windowSize->height;
@@ -291,7 +291,17 @@ int GameSession::runWindowed() {
   m_renderer = &e.addSystem(std::make_unique<engine::RenderSystem>(std::move(backend)));
   m_renderer->setFont(std::move(m_font));
   m_frameStats = std::make_unique<engine::FrameStats>();
+  if (!m_options.frameLog.empty()) {
+    m_frameLog.open(m_options.frameLog, std::ios::trunc);
+    if (!m_frameLog) {
+      std::fprintf(stderr, "tumbleorb: cannot write the frame log to %s\n", m_options.frameLog.c_str());
+      m_renderer->shutdown();
+      return 1;
+    }
+    e.profile().setEnabled(true);
+  }
   m_lastFrame = m_window->now();
+  m_lastShown = m_lastFrame;
   return engine::FrameLoop::run([this] { return windowedFrame(); }, [this] { return finishWindowed(); });
 }
 
@@ -300,8 +310,12 @@ bool GameSession::windowedFrame() {
   engine::Window& window = *m_window;
   // What the bot queued after the last frame comes first; the window's events follow.
   const std::size_t queuedBefore = e.input().queued().size();
-  if (!window.pollEvents(e.input())) {
-    return false;
+  engine::FrameProfile& profile = e.profile();
+  {
+    engine::FrameProfile::Span span(profile, "events");
+    if (!window.pollEvents(e.input())) {
+      return false;
+    }
   }
   // Measure the frame, then simulate it. The frame that hears the focus return starts from where
   // the game stood: no time passed.
@@ -315,7 +329,10 @@ bool GameSession::windowedFrame() {
                       {queued.begin() + static_cast<std::ptrdiff_t>(queuedBefore), queued.end()}});
   }
   e.graphics().setScreenSize(window.drawableWidth(), window.drawableHeight());
-  step(dt);
+  {
+    engine::FrameProfile::Span span(profile, "simulate");
+    step(dt);
+  }
   if (e.paused()) {
     // Nothing moves while the window has no focus: the engine only listens for its return.
     // Nothing is drawn while it is minimised; a window still in view keeps its frame.
@@ -323,13 +340,17 @@ bool GameSession::windowedFrame() {
       m_renderer->render(e);
       window.swap();
     }
+    profile.takeFrame();  // a paused frame is no frame of play
     if (!engine::FrameLoop::kPacedByHost) {
       window.waitEvents(kPausedWait);
     }
     return !shouldStop();
   }
   // Draw, then show the frame.
-  m_renderer->render(e);
+  {
+    engine::FrameProfile::Span span(profile, "render");
+    m_renderer->render(e);
+  }
   if (!m_options.screenshot.empty() && m_options.screenshotAt &&
       e.time().timeAsDouble() + 1e-9 >= *m_options.screenshotAt) {
     std::string error;
@@ -339,8 +360,14 @@ bool GameSession::windowedFrame() {
     }
     return false;
   }
-  window.swap();
+  {
+    engine::FrameProfile::Span span(profile, "swap");
+    window.swap();
+  }
   m_frameStats->frameShown();
+  if (profile.enabled()) {
+    writeFrameLine(window.now());
+  }
   if (shouldStop()) {
     return false;
   }
@@ -356,6 +383,16 @@ bool GameSession::windowedFrame() {
   return true;
 }
 
+void GameSession::writeFrameLine(double shownAt) {
+  engine::Engine& e = *m_engine;
+  engine::Json line{{"f", e.time().frameCount()},
+                    {"t", e.time().timeAsDouble()},
+                    {"frame_ms", (shownAt - m_lastShown) * 1000.0}};
+  m_lastShown = shownAt;
+  line.update(e.profile().takeFrame());
+  m_frameLog << line.dump() << '\n';
+}
+
 int GameSession::finishWindowed() {
   // The renderer lets go of the device before the window closes.
   m_renderer->shutdown();
@@ -369,6 +406,10 @@ int GameSession::finishWindowed() {
   }
   writeState();
   std::string error;
+  if (m_frameLog.is_open() && !m_frameLog.flush()) {
+    std::fprintf(stderr, "tumbleorb: cannot write the frame log to %s\n", m_options.frameLog.c_str());
+    return 1;
+  }
   if (!m_options.frameStats.empty() && !m_frameStats->write(m_options.frameStats, error)) {
     std::fprintf(stderr, "tumbleorb: %s\n", error.c_str());
     return 1;

@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "scene/SceneRefs.h"
 
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -64,6 +65,9 @@ class GameSession {
   bool windowedFrame();
   /// After the last windowed frame: the final state line and the frame figures; the exit code.
   int finishWindowed();
+  /// One line of --frame-log: the frame shown at `shownAt` (window clock), its time since the
+  /// last one, and the engine's profile of it.
+  void writeFrameLine(double shownAt);
   bool shouldStop() const;
   void writeState();
   void onNative(const ScriptCommand& c);
@@ -90,6 +94,8 @@ class GameSession {
   std::unique_ptr<engine::Window> m_window;
   engine::RenderSystem* m_renderer = nullptr;  ///< Owned by the engine.
   std::unique_ptr<engine::FrameStats> m_frameStats;
+  std::ofstream m_frameLog;  ///< With --frame-log.
+  double m_lastShown = 0.0;  ///< When the last frame was shown, window clock.
   double m_lastFrame = 0.0;
   std::filesystem::path m_placementFile;  ///< Where the window's place is kept; empty for nowhere.
   int m_exitCode = 0;

@@ -105,6 +105,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
   cli.add_flag("--uncapped", o.uncapped, "Windowed, for measuring: no vsync and no 60 fps cap");
   cli.add_option("--frame-stats", o.frameStats,
                  "Windowed: write the run's frame figures (first frame, frame times, peak memory) as JSON to FILE");
+  cli.add_option("--frame-log", o.frameLog,
+                 "Windowed, for measuring: write each frame's time and where it went, one JSON line a frame, to FILE");
   cli.add_option("--record", o.record, "Windowed: record the run's input and frame durations to FILE, for --replay");
   cli.add_option("--replay", o.replay, "Headless: play a recording back frame by frame (its seed, native side and bot)")
       ->check(CLI::ExistingFile);
@@ -161,8 +163,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
   if (o.headless && o.windowSize) {
     return fail("--size sets the window's size; drop --headless");
   }
-  if (o.headless && (o.uncapped || !o.frameStats.empty())) {
-    return fail("--uncapped and --frame-stats measure a window; drop --headless");
+  if (o.headless && (o.uncapped || !o.frameStats.empty() || !o.frameLog.empty())) {
+    return fail("--uncapped, --frame-stats and --frame-log measure a window; drop --headless");
   }
   if (o.headless && !o.record.empty()) {
     return fail("--record records a window; drop --headless (a headless run is already reproducible)");

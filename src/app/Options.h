@@ -38,6 +38,9 @@ struct Options {
   bool uncapped = false;
   /// Windowed: where to write the run's frame figures (first frame, frame times, peak memory).
   std::filesystem::path frameStats;
+  /// Windowed, for measuring: where to write one JSON line per frame shown, with the frame's
+  /// time and where it went (simulation phases, drawing, the swap, uploads, counts).
+  std::filesystem::path frameLog;
   /// Windowed: where to record the run's input and frame durations, for --replay.
   std::filesystem::path record;
   /// Headless: a recording to play back, frame by frame; it sets the seed, native side and bot.

@@ -83,6 +83,7 @@ TEST(HeadlessRun, BadInputExitsTwoWithOneClearLine) {
       {{"--size", "32x960"}, "32x960"},
       {{"--size", "540x99999"}, "540x99999"},
       {{"--headless", "--seconds", "1", "--size", "540x960"}, "drop --headless"},
+      {{"--headless", "--seconds", "1", "--frame-log", (dir / "frames.jsonl").string()}, "drop --headless"},
   };
   for (const auto& c : cases) {
     const auto r = runGame(c.args);

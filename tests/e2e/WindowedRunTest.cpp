@@ -1,6 +1,7 @@
 // Whole windowed runs through the binary, on the display the tests run on: the window's size as
 // the command line gives it, seen in the screenshot the run writes.
 #include "e2e/GameRunner.h"
+#include "engine/core/Json.h"
 #include "engine/platform/Window.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +52,40 @@ TEST(WindowedRun, SizeGivesTheWindowAndItsScreenshotThatManyPixels) {
     EXPECT_EQ(size[0], w);
     EXPECT_EQ(size[1], h);
   }
+}
+
+TEST(WindowedRun, FrameLogHasALineForEveryFrameShownWithWhereItsTimeWent) {
+  if (!displayAvailable()) {
+    GTEST_SKIP() << "no display for OpenGL";
+  }
+  const auto dir = e2e::freshDir("framelog");
+  const auto log = dir / "frames.jsonl";
+  const auto stats = dir / "stats.json";
+  const auto r = e2e::runGame({"--autoplay", "--uncapped", "--seconds", "0.5", "--seed", "1", "--ads", "none",
+                               "--quality", "low", "--size", "270x480", "--data-dir", (dir / "data").string(),
+                               "--frame-log", log.string(), "--frame-stats", stats.string()});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  std::ifstream in(log);
+  std::string line;
+  std::uint64_t lines = 0;
+  std::uint64_t lastFrame = 0;
+  while (std::getline(in, line)) {
+    const auto frame = engine::Json::parse(line);
+    SCOPED_TRACE(line);
+    EXPECT_GT(frame["f"].get<std::uint64_t>(), lastFrame);
+    lastFrame = frame["f"].get<std::uint64_t>();
+    EXPECT_GE(frame["frame_ms"].get<double>(), 0.0);
+    for (const char* phase : {"simulate", "update", "render", "render_build", "render_draw", "swap"}) {
+      EXPECT_TRUE(frame["ms"].contains(phase)) << phase;
+    }
+    EXPECT_TRUE(frame["n"].contains("fixed_steps"));
+    EXPECT_TRUE(frame["n"].contains("texture_uploads"));
+    ++lines;
+  }
+  std::ifstream statsIn(stats);
+  const auto figures = engine::Json::parse(statsIn);
+  EXPECT_EQ(lines, figures["frames"].get<std::uint64_t>());
+  EXPECT_GT(lines, 1u);
 }
 
 }  // namespace

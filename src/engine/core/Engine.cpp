@@ -46,8 +46,13 @@ void Engine::frame(double realSeconds) {
   // 1. Fixed steps owed by this frame.
   const int steps = m_time.beginFrame(realSeconds);
   const float dt = m_time.fixedDeltaTime();
+  m_profile.addCount("fixed_steps", steps);
   for (int i = 0; i < steps; ++i) {
-    m_scene->runFixedUpdate();
+    {
+      FrameProfile::Span span(m_profile, "fixed_update");
+      m_scene->runFixedUpdate();
+    }
+    FrameProfile::Span span(m_profile, "fixed_systems");
     for (std::size_t s = 0; s < m_systems.size(); ++s) {
       m_systems[s]->fixedStep(*this, dt);
     }
@@ -55,30 +60,45 @@ void Engine::frame(double realSeconds) {
 
   // 2. Input: keys, buttons and pointer, then the systems' input (interface events and the
   //    focus), then what other threads posted.
-  const std::vector<InputEvent> events = m_input.beginFrame();
-  for (std::size_t s = 0; s < m_systems.size(); ++s) {
-    m_systems[s]->input(*this, events);
-  }
-  std::vector<std::function<void()>> posted;
   {
-    std::lock_guard<std::mutex> lock(m_postedMutex);
-    posted.swap(m_posted);
-  }
-  for (auto& fn : posted) {
-    fn();
+    FrameProfile::Span span(m_profile, "input");
+    const std::vector<InputEvent> events = m_input.beginFrame();
+    for (std::size_t s = 0; s < m_systems.size(); ++s) {
+      m_systems[s]->input(*this, events);
+    }
+    std::vector<std::function<void()>> posted;
+    {
+      std::lock_guard<std::mutex> lock(m_postedMutex);
+      posted.swap(m_posted);
+    }
+    for (auto& fn : posted) {
+      fn();
+    }
   }
 
   // 3. Frame updates.
-  m_scene->runUpdate();
+  {
+    FrameProfile::Span span(m_profile, "update");
+    m_scene->runUpdate();
+  }
 
   // 4. Delayed calls and routines.
-  m_scheduler.run(m_time);
+  {
+    FrameProfile::Span span(m_profile, "delayed");
+    m_scheduler.run(m_time);
+  }
 
   // 5. Late systems, delayed destroys, release.
-  for (std::size_t s = 0; s < m_systems.size(); ++s) {
-    m_systems[s]->lateFrame(*this);
+  {
+    FrameProfile::Span span(m_profile, "late_systems");
+    for (std::size_t s = 0; s < m_systems.size(); ++s) {
+      m_systems[s]->lateFrame(*this);
+    }
   }
-  m_scene->endFrame(m_time.timeAsDouble());
+  {
+    FrameProfile::Span span(m_profile, "end_frame");
+    m_scene->endFrame(m_time.timeAsDouble());
+  }
   if (m_input.focusLostThisFrame()) {
     setPaused(true);
   }

@@ -16,6 +16,7 @@
 #pragma once
 
 #include "engine/core/EngineSystem.h"
+#include "engine/core/FrameProfile.h"
 #include "engine/core/Graphics.h"
 #include "engine/core/Input.h"
 #include "engine/core/InstallPaths.h"
@@ -64,6 +65,8 @@ class Engine {
   /// Screen size, quality levels and the device's names.
   Graphics& graphics() { return m_graphics; }
   const Graphics& graphics() const { return m_graphics; }
+  /// Where the frame's time goes; off unless the program turns it on.
+  FrameProfile& profile() { return m_profile; }
 
   /// The engine made last that is still alive, or nullptr: how plain game classes, which are not
   /// components, reach the running engine.
@@ -106,6 +109,7 @@ class Engine {
   Trace m_trace;
   Scheduler m_scheduler;
   Graphics m_graphics;
+  FrameProfile m_profile;
   std::vector<std::unique_ptr<EngineSystem>> m_systems;
   std::mutex m_postedMutex;
   std::vector<std::function<void()>> m_posted;

@@ -5,6 +5,7 @@
 // [SECTION] Frame        shadow pass, backdrop, scene pass, overlay, resolve
 #include "engine/render/GlRenderBackend.h"
 
+#include "engine/core/FrameProfile.h"
 #include "engine/render/MeshFactory.h"
 
 #include <epoxy/gl.h>
@@ -525,6 +526,15 @@ struct GlRenderBackend::Impl {
   std::unordered_map<const Texture*, GpuTexture> textures;
   GLuint white = 0;
 
+  /// What this frame sent to the device besides its draws, for the frame profile.
+  struct Uploads {
+    int meshes = 0;
+    int textures = 0;
+    double textureTexels = 0.0;
+    int programs = 0;
+    int backdropPaints = 0;  ///< The backdrop shaded, not copied from its kept picture.
+  } uploads;
+
   // Streaming buffers for particles, trails and the overlay: everything a frame streams is
   // gathered first and uploaded in one go into fresh storage, so no draw waits for the last
   // frame's use of the buffers (a software renderer would finish the whole frame first).
@@ -695,6 +705,7 @@ struct GlRenderBackend::Impl {
     }
     GpuMesh g;
     g.source = m;
+    ++uploads.meshes;
     const std::vector<Vertex> v = interleave(*m);
     glGenVertexArrays(1, &g.vao);
     glBindVertexArray(g.vao);
@@ -731,6 +742,8 @@ struct GlRenderBackend::Impl {
     }
     GpuTexture g;
     g.source = t;
+    ++uploads.textures;
+    uploads.textureTexels += static_cast<double>(t->width) * static_cast<double>(t->height);
     glGenTextures(1, &g.id);
     glBindTexture(GL_TEXTURE_2D, g.id);
     // Our pictures start at the top row; GL's texture rows start at the bottom.
@@ -1012,8 +1025,9 @@ struct GlRenderBackend::Impl {
 
   /// Builds `p` on its first use: a program the quality level never uses costs no start-up time.
   /// False (with one line on standard error) when it does not build.
-  static bool ready(Program& p) {
+  bool ready(Program& p) {
     if (p.id == 0 && !p.broken) {
+      ++uploads.programs;
       std::string error;
       p.id = link(p.vertexSource.c_str(), p.fragmentSource.c_str(), error);
       if (p.id == 0) {
@@ -1175,6 +1189,7 @@ struct GlRenderBackend::Impl {
 
   /// One draw of the backdrop `k` over `quad`, into the bound framebuffer.
   void drawBackdrop(const BackdropKey& k, const MeshPtr& quad) {
+    ++uploads.backdropPaints;
     fullViewState();
     glUseProgram(backdrop.id);
     glUniform4f(backdrop.color, k.color.r, k.color.g, k.color.b, k.color.a);
@@ -1371,6 +1386,7 @@ struct GlRenderBackend::Impl {
   }
 
   void draw(const DrawList& list) {
+    uploads = {};
     if ((++frames % 120) == 0) {
       collect();
     }
@@ -1498,6 +1514,15 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::create(std::string& error, Con
 }
 
 void GlRenderBackend::draw(const DrawList& list) { m_impl->draw(list); }
+
+void GlRenderBackend::reportFrame(FrameProfile& profile) const {
+  const Impl::Uploads& u = m_impl->uploads;
+  profile.addCount("mesh_uploads", u.meshes);
+  profile.addCount("texture_uploads", u.textures);
+  profile.addCount("texture_texels", u.textureTexels);
+  profile.addCount("programs_built", u.programs);
+  profile.addCount("backdrop_paints", u.backdropPaints);
+}
 
 std::string GlRenderBackend::describe() const {
   const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));

@@ -29,6 +29,9 @@ class GlRenderBackend : public RenderBackend {
 
   void draw(const DrawList& list) override;
   std::string describe() const override;
+  /// The last frame's uploads: meshes, textures and their texels, programs built, backdrop
+  /// paints (shaded rather than copied).
+  void reportFrame(FrameProfile& profile) const override;
   /// Whether the device draws on the processor (Mesa's llvmpipe or softpipe): every pixel is
   /// costly there, so the program starts it at the lowest quality level.
   bool isSoftware() const;

@@ -8,6 +8,8 @@
 
 namespace engine {
 
+class FrameProfile;
+
 class RenderBackend {
  public:
   virtual ~RenderBackend() = default;
@@ -15,6 +17,8 @@ class RenderBackend {
   virtual void draw(const DrawList& list) = 0;
   /// A one-line description of the device ("OpenGL 3.3 (Core Profile) Mesa ... llvmpipe").
   virtual std::string describe() const = 0;
+  /// Adds what the last draw sent to the device (uploads, programs built) to the frame's profile.
+  virtual void reportFrame(FrameProfile& /*profile*/) const {}
 };
 
 }  // namespace engine

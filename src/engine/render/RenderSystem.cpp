@@ -132,9 +132,19 @@ const MeshPtr& RenderSystem::sheetOf(const MeshPtr& mesh, int axis, bool positiv
 
 void RenderSystem::render(Engine& engine) {
   const Graphics& g = engine.graphics();
-  DrawList list = build(engine.scene(), g, g.screenWidth(), g.screenHeight());
+  FrameProfile& profile = engine.profile();
+  DrawList list;
+  {
+    FrameProfile::Span span(profile, "render_build");
+    list = build(engine.scene(), g, g.screenWidth(), g.screenHeight());
+  }
+  profile.addCount("draw_items", static_cast<double>(list.items.size()));
   if (m_backend) {
+    FrameProfile::Span span(profile, "render_draw");
     m_backend->draw(list);
+  }
+  if (m_backend && profile.enabled()) {
+    m_backend->reportFrame(profile);
   }
 }
 
@@ -168,7 +178,10 @@ DrawList RenderSystem::build(Scene& scene, const Graphics& graphics, int width, 
       scene.engine().log().error("render: {}; text labels stay blank", error);
     }
   }
-  OverlayBuilder::build(scene, list.width, list.height, m_font.get(), list.overlay);
+  {
+    FrameProfile::Span span(scene.engine().profile(), "render_overlay");
+    OverlayBuilder::build(scene, list.width, list.height, m_font.get(), list.overlay);
+  }
 
   m_stats.items = list.items.size();
   m_stats.triangles = list.triangleCount();
