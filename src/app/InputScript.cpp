@@ -18,16 +18,6 @@
 namespace app {
 namespace {
 
-std::vector<std::string> words(const std::string& line) {
-  std::vector<std::string> out;
-  std::istringstream in(line);
-  std::string w;
-  while (in >> w) {
-    out.push_back(w);
-  }
-  return out;
-}
-
 /// A plain decimal: an optional minus, digits with an optional point, an optional exponent. The
 /// shape is checked here and the value read with strtod (the program never sets a C locale, so
 /// its decimal point is a point): every build reads a script the same way.
@@ -64,12 +54,6 @@ bool parseNumber(const std::string& s, double& out) {
   return std::isfinite(out);
 }
 
-bool parseInt(const std::string& s, int& out) {
-  const char* end = s.data() + s.size();
-  auto [p, ec] = std::from_chars(s.data(), end, out);
-  return ec == std::errc() && p == end;
-}
-
 const std::set<std::string>& numberCallbacks() {
   static const std::set<std::string> k{"onAdRewarded", "onAdDontRewarded", "onAdLoadWithPos"};
   return k;
@@ -97,7 +81,7 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
     if (const auto hash = raw.find('#'); hash != std::string::npos) {
       raw.resize(hash);
     }
-    const std::vector<std::string> w = words(raw);
+    const std::vector<std::string> w = InputScript::words(raw);
     if (w.empty()) {
       continue;
     }
@@ -215,29 +199,53 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
   return script;
 }
 
-std::optional<InputScript> InputScript::load(const std::filesystem::path& path, std::string& error) {
+std::vector<std::string> InputScript::words(const std::string& line) {
+  std::vector<std::string> out;
+  std::istringstream in(line);
+  std::string w;
+  while (in >> w) {
+    out.push_back(w);
+  }
+  return out;
+}
+
+bool InputScript::parseInt(const std::string& word, int& out) {
+  const char* end = word.data() + word.size();
+  auto [p, ec] = std::from_chars(word.data(), end, out);
+  return ec == std::errc() && p == end;
+}
+
+std::optional<std::string> InputScript::readWhole(const std::filesystem::path& path, std::size_t maxBytes,
+                                                  const std::string& noun, const std::string& kind,
+                                                  std::string& error) {
+  const std::string shown = engine::printable(path.string(), 200);
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    error = engine::printable(path.string(), 200) + ": cannot read the script";
+    error = shown + ": cannot read the " + noun;
     return std::nullopt;
   }
-  // Read in pieces up to the limit, so that an endless source (a device, a pipe) is refused
-  // after kMaxBytes instead of filling memory.
   std::string text;
   char piece[1 << 16];
   while (in.read(piece, sizeof piece) || in.gcount() > 0) {
     text.append(piece, static_cast<std::size_t>(in.gcount()));
-    if (text.size() > kMaxBytes) {
-      error = engine::printable(path.string(), 200) + ": longer than " + std::to_string(kMaxBytes >> 20) +
-              " MB; not an input script";
+    if (text.size() > maxBytes) {
+      error = shown + ": longer than " + std::to_string(maxBytes >> 20) + " MB; not " + kind;
       return std::nullopt;
     }
   }
   if (in.bad()) {
-    error = engine::printable(path.string(), 200) + ": cannot read the script";
+    error = shown + ": cannot read the " + noun;
     return std::nullopt;
   }
-  return parse(text, path.string(), error);
+  return text;
+}
+
+std::optional<InputScript> InputScript::load(const std::filesystem::path& path, std::string& error) {
+  const auto text = readWhole(path, kMaxBytes, "script", "an input script", error);
+  if (!text) {
+    return std::nullopt;
+  }
+  return parse(*text, path.string(), error);
 }
 
 }  // namespace app

@@ -51,6 +51,20 @@ struct InputScript {
   /// Reads and parses a file; a file that cannot be read, or is longer than kMaxBytes, is an
   /// error naming it.
   static std::optional<InputScript> load(const std::filesystem::path& path, std::string& error);
+
+  // The reading that every line-based file of the game shares (scripts and recordings).
+
+  /// The words of a line, split at white space.
+  static std::vector<std::string> words(const std::string& line);
+  /// A whole word as a decimal int (an optional minus and digits, nothing else).
+  static bool parseInt(const std::string& word, int& out);
+  /// The whole of a file of at most `maxBytes`, read in pieces so that an endless source (a
+  /// device, a pipe) is refused at the limit instead of filling memory. Fails with
+  /// "PATH: cannot read the NOUN" or "PATH: longer than N MB; not KIND" (noun "script", kind
+  /// "an input script").
+  static std::optional<std::string> readWhole(const std::filesystem::path& path, std::size_t maxBytes,
+                                              const std::string& noun, const std::string& kind,
+                                              std::string& error);
 };
 
 }  // namespace app

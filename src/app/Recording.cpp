@@ -1,26 +1,15 @@
 // Reading a recording back, line by line, refusing anything that is not one.
 #include "app/Recording.h"
 
+#include "app/InputScript.h"
 #include "engine/core/Printable.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 namespace app {
 namespace {
-
-std::vector<std::string> words(const std::string& line) {
-  std::vector<std::string> out;
-  std::istringstream in(line);
-  std::string w;
-  while (in >> w) {
-    out.push_back(w);
-  }
-  return out;
-}
 
 /// A whole word as a double (decimal or hexadecimal floating point).
 bool toDouble(const std::string& s, double& out) {
@@ -29,12 +18,8 @@ bool toDouble(const std::string& s, double& out) {
   return !s.empty() && end == s.c_str() + s.size() && std::isfinite(out);
 }
 
-bool toInt(const std::string& s, long long lo, long long hi, long long& out) {
-  char* end = nullptr;
-  errno = 0;
-  out = std::strtoll(s.c_str(), &end, 10);
-  return !s.empty() && end == s.c_str() + s.size() && errno == 0 && out >= lo && out <= hi;
-}
+/// A whole decimal word in lo..hi.
+bool toInt(const std::string& s, int lo, int hi, int& out) { return InputScript::parseInt(s, out) && out >= lo && out <= hi; }
 
 /// A name written as one word (InputRecorder): %20 and %25 back to a space and '%'.
 bool unword(const std::string& w, std::string& out) {
@@ -67,7 +52,7 @@ std::optional<Recording> Recording::parse(const std::string& text, const std::st
   };
   while (std::getline(in, raw)) {
     ++lineNo;
-    const std::vector<std::string> w = words(raw);
+    const std::vector<std::string> w = InputScript::words(raw);
     if (lineNo == 1) {
       if (w.size() < 2 || w[0] != "tumbleorb-recording" || w[1] != std::to_string(kFormat)) {
         return fail("not a tumbleorb recording (of format " + std::to_string(kFormat) + ")");
@@ -95,19 +80,13 @@ std::optional<Recording> Recording::parse(const std::string& text, const std::st
     } else if (k == "autoplay" && w.size() == 2 && (w[1] == "0" || w[1] == "1")) {
       r.autoplay = w[1] == "1";
     } else if (k == "quality" && w.size() == 2) {
-      long long q = 0;
-      if (!toInt(w[1], 0, 16, q)) {
+      if (!toInt(w[1], 0, 16, r.quality)) {
         return fail("bad quality");
       }
-      r.quality = static_cast<int>(q);
     } else if (k == "size" && w.size() == 3) {
-      long long width = 0;
-      long long height = 0;
-      if (!toInt(w[1], 1, 1 << 16, width) || !toInt(w[2], 1, 1 << 16, height)) {
+      if (!toInt(w[1], 1, 1 << 16, pending.width) || !toInt(w[2], 1, 1 << 16, pending.height)) {
         return fail("bad size");
       }
-      pending.width = static_cast<int>(width);
-      pending.height = static_cast<int>(height);
     } else if ((k == "down" || k == "up" || k == "move") && w.size() == 3) {
       double x = 0.0;
       double y = 0.0;
@@ -150,22 +129,11 @@ std::optional<Recording> Recording::parse(const std::string& text, const std::st
 }
 
 std::optional<Recording> Recording::load(const std::filesystem::path& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = engine::printable(path.string(), 200) + ": cannot read the recording";
+  const auto text = InputScript::readWhole(path, kMaxBytes, "recording", "a recording", error);
+  if (!text) {
     return std::nullopt;
   }
-  std::string text;
-  char piece[1 << 16];
-  while (in.read(piece, sizeof piece) || in.gcount() > 0) {
-    text.append(piece, static_cast<std::size_t>(in.gcount()));
-    if (text.size() > kMaxBytes) {
-      error = engine::printable(path.string(), 200) + ": longer than " + std::to_string(kMaxBytes >> 20) +
-              " MB; not a recording";
-      return std::nullopt;
-    }
-  }
-  return parse(text, path.string(), error);
+  return parse(*text, path.string(), error);
 }
 
 }  // namespace app
