@@ -67,15 +67,6 @@ float contrast(const Color& a, const Color& b) {
   return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
 }
 
-/// The window size the pictures are taken at.
-void shotSize(int& w, int& h) {
-  w = 540;
-  h = 960;
-  if (const char* s = std::getenv("TUMBLE_SHOTS_SIZE")) {
-    std::sscanf(s, "%dx%d", &w, &h);
-  }
-}
-
 /// The game's scene drawn into a test window.
 class Rig {
  public:
@@ -162,8 +153,10 @@ class Rig {
     return ratios[static_cast<std::size_t>((1.0f - q) * static_cast<float>(ratios.size() - 1))];
   }
 
-  /// Every shown label under `root` reads at `minimum` or better against what is behind it.
-  void expectReadable(engine::SceneObject& root, float minimum, const std::string& where) {
+  /// Every shown label under `root` reads at a contrast of 4.5:1 or better against what is behind
+  /// it; the frame is then kept as the picture `shot`.
+  void expectReadable(engine::SceneObject& root, const std::string& where, const std::string& shot) {
+    constexpr float minimum = 4.5f;
     float lowest = 1e9f;
     std::string lowestText;
     for (engine::Text* t : root.getComponentsInChildren<engine::Text>()) {
@@ -181,6 +174,7 @@ class Rig {
     }
     // The figures the README quotes.
     std::printf("contrast %-28s lowest %5.1f:1  (\"%s\")\n", where.c_str(), static_cast<double>(lowest), lowestText.c_str());
+    keep(shot);
   }
 
   SceneRefs refs;
@@ -254,11 +248,29 @@ void expectLooksApart(Rig& rig, engine::SceneObject* o) {
   }
 }
 
-TEST(InterfaceLook, EveryControlShowsEachOfItsStatesApartAndASwitchShowsOnAndOff) {
+/// Each test draws the game's scene in a window of its own.
+class InterfaceLook : public ::testing::Test {
+ protected:
+  /// Opens the rig at the size the pictures are taken at (TUMBLE_SHOTS_SIZE, WxH, default
+  /// 540x960); false, with `m_why`, when no OpenGL window can be had.
+  bool open() {
+    int w = 540;
+    int h = 960;
+    if (const char* s = std::getenv("TUMBLE_SHOTS_SIZE")) {
+      std::sscanf(s, "%dx%d", &w, &h);
+    }
+    return open(w, h);
+  }
+  bool open(int width, int height) { return rig.open(width, height, m_why); }
+
   Rig rig;
-  std::string why;
-  if (!rig.open(540, 960, why)) {
-    GTEST_SKIP() << "no display for OpenGL: " << why;
+  std::string m_why;
+};
+
+TEST_F(InterfaceLook, EveryControlShowsEachOfItsStatesApartAndASwitchShowsOnAndOff) {
+  // At one size whatever size the pictures are asked at: the looks are told apart in pixels.
+  if (!open(540, 960)) {
+    GTEST_SKIP() << "no display for OpenGL: " << m_why;
   }
   UIController& ui = rig.ui();
   UIStartMenuView& menu = *ui.MMainMenuView;
@@ -305,14 +317,9 @@ TEST(InterfaceLook, EveryControlShowsEachOfItsStatesApartAndASwitchShowsOnAndOff
   expectLooksApart(rig, &ui.MUISelectView->Close->object());
 }
 
-TEST(InterfaceLook, TheDisplayReadsOnEveryPalette) {
-  Rig rig;
-  std::string why;
-  int w = 0;
-  int h = 0;
-  shotSize(w, h);
-  if (!rig.open(w, h, why)) {
-    GTEST_SKIP() << "no display for OpenGL: " << why;
+TEST_F(InterfaceLook, TheDisplayReadsOnEveryPalette) {
+  if (!open()) {
+    GTEST_SKIP() << "no display for OpenGL: " << m_why;
   }
   UIController& ui = rig.ui();
   const int palettes = static_cast<int>(PaletteCatalog::all().size());
@@ -330,8 +337,7 @@ TEST(InterfaceLook, TheDisplayReadsOnEveryPalette) {
       rig.refs.game->fire()->onKillBrick();
     }
     rig.frames(4);
-    rig.expectReadable(hud.object(), 4.5f, "display, palette " + std::to_string(level));
-    rig.keep("hud-palette" + std::to_string(level));
+    rig.expectReadable(hud.object(), "display, palette " + std::to_string(level), "hud-palette" + std::to_string(level));
   }
   {
     // A full meter: fire mode, the ring burning red; then the meter running low.
@@ -343,34 +349,25 @@ TEST(InterfaceLook, TheDisplayReadsOnEveryPalette) {
     ASSERT_TRUE(fire.IsFire());
     rig.frames(4);
     EXPECT_TRUE(hud.m_circleBar->activeInHierarchy()) << "the ring shows while burning";
-    rig.expectReadable(hud.object(), 4.5f, "display in fire mode");
-    rig.keep("hud-fire");
+    rig.expectReadable(hud.object(), "display in fire mode", "hud-fire");
   }
 }
 
-TEST(InterfaceLook, EveryScreenAndStateReadsAgainstWhatIsBehindIt) {
-  Rig rig;
-  std::string why;
-  int w = 0;
-  int h = 0;
-  shotSize(w, h);
-  if (!rig.open(w, h, why)) {
-    GTEST_SKIP() << "no display for OpenGL: " << why;
+TEST_F(InterfaceLook, EveryScreenAndStateReadsAgainstWhatIsBehindIt) {
+  if (!open()) {
+    GTEST_SKIP() << "no display for OpenGL: " << m_why;
   }
   UIController& ui = rig.ui();
   UIStartMenuView& menu = *ui.MMainMenuView;
-  engine::SceneObject& canvas = *rig.refs.canvas;
 
   rig.frames(15);  // past the screen's fade-in
-  rig.expectReadable(menu.object(), 4.5f, "start menu");
-  rig.keep("menu");
+  rig.expectReadable(menu.object(), "start menu", "menu");
   menu.onClickSettings();
   for (const bool on : {false, true}) {
     menu.m_sfxMute->setIsOn(on, false);
     menu.m_vibroMute->setIsOn(on, false);
     rig.frames(15);
-    rig.expectReadable(*menu.m_settings, 4.5f, on ? "settings, switches on" : "settings, switches off");
-    rig.keep(on ? "settings-on" : "settings-off");
+    rig.expectReadable(*menu.m_settings, on ? "settings, switches on" : "settings, switches off", on ? "settings-on" : "settings-off");
   }
   menu.m_sfxMute->setIsOn(false, false);
   menu.m_vibroMute->setIsOn(false, false);
@@ -381,8 +378,7 @@ TEST(InterfaceLook, EveryScreenAndStateReadsAgainstWhatIsBehindIt) {
   ui.ShowGameOver(false, 37);
   UIGameFailView& fail = *ui.MUiGameFailView;
   rig.frames(100);  // the count-up and "no thanks" have shown
-  rig.expectReadable(fail.object(), 4.5f, "game over, restart");
-  rig.keep("gameover-restart");
+  rig.expectReadable(fail.object(), "game over, restart", "gameover-restart");
   for (const bool video : {true, false}) {
     fail.m_restart->setActive(false);
     fail.m_continue->setActive(true);
@@ -391,44 +387,34 @@ TEST(InterfaceLook, EveryScreenAndStateReadsAgainstWhatIsBehindIt) {
     fail.m_txtTimer->text = "5";
     fail.ShareTime->text = "5";
     rig.frames(2);
-    rig.expectReadable(fail.object(), 4.5f, video ? "game over, video offer" : "game over, share offer");
-    rig.keep(video ? "gameover-video" : "gameover-share");
+    rig.expectReadable(fail.object(), video ? "game over, video offer" : "game over, share offer", video ? "gameover-video" : "gameover-share");
   }
   fail.Hide();
 
   GlobalDataCenter::Instance().setLevel(5);
   ui.ShowWin(5);
   rig.frames(15);
-  rig.expectReadable(ui.MUiGameWinView->object(), 4.5f, "level complete");
-  rig.keep("win");
+  rig.expectReadable(ui.MUiGameWinView->object(), "level complete", "win");
   ui.MUiGameWinView->Hide();
 
   ui.MUiMaskView->Show(true);
   rig.frames(2);
   ui.MUiMaskView->ToggleOnClick(2);
   rig.frames(15);
-  rig.expectReadable(ui.MUiMaskView->object(), 4.5f, "rate us");
-  rig.keep("rateus");
+  rig.expectReadable(ui.MUiMaskView->object(), "rate us", "rateus");
   ui.MUiMaskView->Hide();
 
   GlobalDataCenter::Instance().setLevel(13);
   ui.MUISelectView->RefreshOpenLevel();
   ui.ShowSelectView();
   rig.frames(15);
-  rig.expectReadable(ui.MUISelectView->object(), 4.5f, "ball selection");
-  rig.keep("balls");
+  rig.expectReadable(ui.MUISelectView->object(), "ball selection", "balls");
   ui.MUISelectView->Hide();
-  (void)canvas;
 }
 
-TEST(InterfaceLook, HouseCardsBoardsAndTheCopiedNoteRead) {
-  Rig rig;
-  std::string why;
-  int w = 0;
-  int h = 0;
-  shotSize(w, h);
-  if (!rig.open(w, h, why)) {
-    GTEST_SKIP() << "no display for OpenGL: " << why;
+TEST_F(InterfaceLook, HouseCardsBoardsAndTheCopiedNoteRead) {
+  if (!open()) {
+    GTEST_SKIP() << "no display for OpenGL: " << m_why;
   }
   engine::NativeAdSettings settings;
   settings.placements = {{11, engine::AdPlacementKind::Interstitial}, {21, engine::AdPlacementKind::Rewarded}};
@@ -445,8 +431,7 @@ TEST(InterfaceLook, HouseCardsBoardsAndTheCopiedNoteRead) {
     side.tick(rig.e());
     engine::SceneObject* root = scene.find(engine::HouseAdSide::kCardName);
     ASSERT_NE(root, nullptr) << what << " shows a card";
-    rig.expectReadable(*root, 4.5f, what);
-    rig.keep(shot);
+    rig.expectReadable(*root, what, shot);
   };
   rig.ui().ShowMainMenu(false);
   side.call("ShowAD", {std::int32_t{11}});
@@ -480,8 +465,7 @@ TEST(InterfaceLook, HouseCardsBoardsAndTheCopiedNoteRead) {
   if (note == nullptr) {
     GTEST_SKIP() << "no clipboard here, so no share was copied";
   }
-  rig.expectReadable(*note, 4.5f, "the copied note");
-  rig.keep("share-copied");
+  rig.expectReadable(*note, "the copied note", "share-copied");
   rig.frames(120);
   side.tick(rig.e());
   rig.frames(1);
