@@ -17,60 +17,39 @@ void Collider::setTrigger(bool trigger) {
     return;
   }
   m_trigger = trigger;
-  if (m_registered) {
-    m_world->colliderFilterChanged(*this);
+  if (PhysicsWorld* world = m_physics.joined()) {
+    world->colliderFilterChanged(*this);
   }
 }
 
 void Collider::setFriction(float friction) {
   m_friction = std::max(friction, 0.0f);
-  if (m_registered) {
-    m_world->colliderMaterialChanged(*this);
+  if (PhysicsWorld* world = m_physics.joined()) {
+    world->colliderMaterialChanged(*this);
   }
 }
 
 void Collider::setBounciness(float bounciness) {
   m_bounciness = std::clamp(bounciness, 0.0f, 1.0f);
-  if (m_registered) {
-    m_world->colliderMaterialChanged(*this);
+  if (PhysicsWorld* world = m_physics.joined()) {
+    world->colliderMaterialChanged(*this);
   }
 }
 
 Rigidbody* Collider::attachedRigidbody() const { return getComponent<Rigidbody>(); }
 
 void Collider::shapeChanged() {
-  if (m_registered) {
-    m_world->colliderShapeChanged(*this);
+  if (PhysicsWorld* world = m_physics.joined()) {
+    world->colliderShapeChanged(*this);
   }
 }
 
-void Collider::awake() {
-  m_world = engine().system<PhysicsWorld>();
-  if (m_world != nullptr) {
-    m_registered = true;
-    m_world->registerCollider(*this);
-  }
-}
+void Collider::awake() { m_physics.join(*this); }
 
-void Collider::onEnable() {
-  m_live = true;
-  if (m_registered) {
-    m_world->colliderLiveChanged(*this);
-  }
-}
+void Collider::onEnable() { m_physics.setLive(*this, true); }
 
-void Collider::onDisable() {
-  m_live = false;
-  if (m_registered) {
-    m_world->colliderLiveChanged(*this);
-  }
-}
+void Collider::onDisable() { m_physics.setLive(*this, false); }
 
-void Collider::onDestroy() {
-  if (m_registered) {
-    m_registered = false;
-    m_world->unregisterCollider(*this);
-  }
-}
+void Collider::onDestroy() { m_physics.leave(*this); }
 
 }  // namespace engine

@@ -16,8 +16,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Mesh.h"
-
-#include <cstdint>
+#include "engine/physics/PhysicsMembership.h"
 
 namespace engine {
 
@@ -71,12 +70,7 @@ class Collider : public Component {
   bool m_trigger = false;
   float m_friction = 0.5f;
   float m_bounciness = 0.0f;
-
-  // Runtime state, never copied.
-  PhysicsWorld* m_world = nullptr;
-  std::uint64_t m_serial = 0;  ///< Creation order within the world; orders contact reports.
-  bool m_registered = false;   ///< Between awake() and onDestroy() with a world.
-  bool m_live = false;         ///< Between onEnable() and onDisable().
+  PhysicsMembership m_physics;
 };
 
 }  // namespace engine

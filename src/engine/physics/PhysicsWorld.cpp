@@ -201,6 +201,8 @@ struct PhysicsWorld::Impl {
   std::vector<std::unique_ptr<Actor>> actors;  ///< Sorted by serial: creation order.
   std::unordered_map<const Collider*, Actor*> byCollider;
   std::unordered_map<const Rigidbody*, Actor*> byRigidbody;
+  auto& actorsOf(const Collider*) { return byCollider; }
+  auto& actorsOf(const Rigidbody*) { return byRigidbody; }
   /// Pairs of serials (lower first) touching at the end of the last step, sorted.
   std::vector<std::pair<std::uint64_t, std::uint64_t>> touching;
   std::uint64_t nextSerial = 1;
@@ -211,6 +213,13 @@ struct PhysicsWorld::Impl {
   static bool wantsWorld(const Actor& a);
   void refresh(Actor& a);
   void rebuildObject(SceneObject& o, Log& log);
+  /// A collider or a rigid body joining, leaving, or starting or stopping taking part.
+  template <class C>
+  void added(C& c);
+  template <class C>
+  void removed(C& c);
+  template <class C>
+  void liveChanged(C& c);
   void dropActor(Actor* a);
   void feed(Actor& a);
   void syncShape(Actor& a);
@@ -265,10 +274,10 @@ PhysicsWorld::~PhysicsWorld() {
       m_impl->world.removeRigidBody(a->body.get());
     }
     if (a->collider != nullptr) {
-      a->collider->m_registered = false;
+      a->collider->m_physics.m_registered = false;
     }
     if (a->rigidbody != nullptr) {
-      a->rigidbody->m_registered = false;
+      a->rigidbody->m_physics.m_registered = false;
     }
   }
 }
@@ -480,7 +489,7 @@ void PhysicsWorld::Impl::addToWorld(Actor& a) {
 }
 
 bool PhysicsWorld::Impl::wantsWorld(const Actor& a) {
-  return a.rigidbody != nullptr ? a.rigidbody->m_live : (a.collider != nullptr && a.collider->m_live);
+  return a.rigidbody != nullptr ? a.rigidbody->m_physics.live() : (a.collider != nullptr && a.collider->m_physics.live());
 }
 
 /// Brings the actor's flags and world membership in line with its components. Re-adding is how a
@@ -488,7 +497,7 @@ bool PhysicsWorld::Impl::wantsWorld(const Actor& a) {
 void PhysicsWorld::Impl::refresh(Actor& a) {
   removeFromWorld(a);
   a.layer = a.object->layer();
-  a.contacts = a.collider != nullptr && a.collider->m_live && !a.shapeless;
+  a.contacts = a.collider != nullptr && a.collider->m_physics.live() && !a.shapeless;
   a.trigger = a.collider != nullptr && a.collider->m_trigger;
   if (a.collider != nullptr) {
     a.body->setFriction(a.collider->m_friction);
@@ -545,7 +554,7 @@ void PhysicsWorld::Impl::rebuildObject(SceneObject& o, Log& log) {
     if (auto it = byRigidbody.find(rb); it != byRigidbody.end()) {
       dropActor(it->second);
     }
-    if (rb->m_registered) {
+    if (rb->m_physics.joined() != nullptr) {
       bodies.push_back(rb);
     }
   }
@@ -554,13 +563,13 @@ void PhysicsWorld::Impl::rebuildObject(SceneObject& o, Log& log) {
     if (auto it = byCollider.find(c); it != byCollider.end()) {
       dropActor(it->second);
     }
-    if (c->m_registered) {
+    if (c->m_physics.joined() != nullptr) {
       colliders.push_back(c);
     }
   }
   auto make = [&](Rigidbody* rb, Collider* c) {
     auto a = std::make_unique<Actor>();
-    a->serial = c != nullptr ? c->m_serial : rb->m_serial;
+    a->serial = c != nullptr ? c->m_physics.serial() : rb->m_physics.serial();
     a->object = &o;
     a->rigidbody = rb;
     a->collider = c;
@@ -594,30 +603,41 @@ void PhysicsWorld::Impl::rebuildObject(SceneObject& o, Log& log) {
   }
 }
 
-void PhysicsWorld::registerCollider(Collider& c) {
-  c.m_serial = m_impl->nextSerial++;
-  m_impl->rebuildObject(c.object(), c.engine().log());
+template <class C>
+void PhysicsWorld::Impl::added(C& c) {
+  c.m_physics.m_serial = nextSerial++;
+  rebuildObject(c.object(), c.engine().log());
 }
 
-void PhysicsWorld::unregisterCollider(Collider& c) {
-  auto it = m_impl->byCollider.find(&c);
+template <class C>
+void PhysicsWorld::Impl::removed(C& c) {
+  auto& index = actorsOf(&c);
   if (c.object().destroyed()) {
-    // The whole object goes: drop what this collider shaped, without rebuilding the rest.
-    if (it != m_impl->byCollider.end()) {
-      m_impl->dropActor(it->second);
+    // The whole object goes: drop what this component made, without rebuilding the rest.
+    if (auto it = index.find(&c); it != index.end()) {
+      dropActor(it->second);
     }
     return;
   }
-  m_impl->rebuildObject(c.object(), c.engine().log());
+  rebuildObject(c.object(), c.engine().log());
 }
 
-void PhysicsWorld::colliderLiveChanged(Collider& c) {
-  if (auto it = m_impl->byCollider.find(&c); it != m_impl->byCollider.end()) {
-    m_impl->refresh(*it->second);
+template <class C>
+void PhysicsWorld::Impl::liveChanged(C& c) {
+  auto& index = actorsOf(&c);
+  if (auto it = index.find(&c); it != index.end()) {
+    refresh(*it->second);
   }
 }
 
-void PhysicsWorld::colliderFilterChanged(Collider& c) { colliderLiveChanged(c); }
+void PhysicsWorld::add(Collider& c) { m_impl->added(c); }
+void PhysicsWorld::remove(Collider& c) { m_impl->removed(c); }
+void PhysicsWorld::liveChanged(Collider& c) { m_impl->liveChanged(c); }
+void PhysicsWorld::add(Rigidbody& rb) { m_impl->added(rb); }
+void PhysicsWorld::remove(Rigidbody& rb) { m_impl->removed(rb); }
+void PhysicsWorld::liveChanged(Rigidbody& rb) { m_impl->liveChanged(rb); }
+
+void PhysicsWorld::colliderFilterChanged(Collider& c) { liveChanged(c); }
 
 void PhysicsWorld::colliderShapeChanged(Collider& c) {
   m_impl->rebuildObject(c.object(), c.engine().log());
@@ -627,28 +647,6 @@ void PhysicsWorld::colliderMaterialChanged(Collider& c) {
   if (auto it = m_impl->byCollider.find(&c); it != m_impl->byCollider.end()) {
     it->second->body->setFriction(c.m_friction);
     it->second->body->setRestitution(c.m_bounciness);
-  }
-}
-
-void PhysicsWorld::registerRigidbody(Rigidbody& rb) {
-  rb.m_serial = m_impl->nextSerial++;
-  m_impl->rebuildObject(rb.object(), rb.engine().log());
-}
-
-void PhysicsWorld::unregisterRigidbody(Rigidbody& rb) {
-  auto it = m_impl->byRigidbody.find(&rb);
-  if (rb.object().destroyed()) {
-    if (it != m_impl->byRigidbody.end()) {
-      m_impl->dropActor(it->second);
-    }
-    return;
-  }
-  m_impl->rebuildObject(rb.object(), rb.engine().log());
-}
-
-void PhysicsWorld::rigidbodyLiveChanged(Rigidbody& rb) {
-  if (auto it = m_impl->byRigidbody.find(&rb); it != m_impl->byRigidbody.end()) {
-    m_impl->refresh(*it->second);
   }
 }
 

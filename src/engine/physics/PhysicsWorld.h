@@ -84,17 +84,19 @@ class PhysicsWorld : public EngineSystem {
  private:
   friend class Collider;
   friend class Rigidbody;
+  friend class PhysicsMembership;
 
-  // -- Called by the components (see Collider.cpp and Rigidbody.cpp).
-  void registerCollider(Collider& c);
-  void unregisterCollider(Collider& c);
-  void colliderLiveChanged(Collider& c);
+  // -- Called by the components (see PhysicsMembership.cpp, Collider.cpp and Rigidbody.cpp).
+  /// Joining the world (awake), leaving it (onDestroy), taking part or not (onEnable, onDisable).
+  void add(Collider& c);
+  void remove(Collider& c);
+  void liveChanged(Collider& c);
+  void add(Rigidbody& rb);
+  void remove(Rigidbody& rb);
+  void liveChanged(Rigidbody& rb);
   void colliderFilterChanged(Collider& c);
   void colliderShapeChanged(Collider& c);
   void colliderMaterialChanged(Collider& c);
-  void registerRigidbody(Rigidbody& rb);
-  void unregisterRigidbody(Rigidbody& rb);
-  void rigidbodyLiveChanged(Rigidbody& rb);
   void rigidbodySettingsChanged(Rigidbody& rb);
   bool simulates(const Rigidbody& rb) const;
   Vec3 velocity(const Rigidbody& rb) const;

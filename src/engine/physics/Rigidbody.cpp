@@ -39,8 +39,8 @@ Rigidbody::Rigidbody(const Rigidbody& other)
       m_angularVelocity(other.m_angularVelocity) {}
 
 void Rigidbody::settingsChanged() {
-  if (m_registered) {
-    m_world->rigidbodySettingsChanged(*this);
+  if (PhysicsWorld* world = m_physics.joined()) {
+    world->rigidbodySettingsChanged(*this);
   }
 }
 
@@ -85,7 +85,10 @@ bool Rigidbody::followsTransform() const {
   return m_kinematic || hasAll(m_constraints, RigidbodyConstraints::FreezeAll);
 }
 
-bool Rigidbody::isSimulated() const { return m_registered && m_world->simulates(*this); }
+bool Rigidbody::isSimulated() const {
+  const PhysicsWorld* world = m_physics.joined();
+  return world != nullptr && world->simulates(*this);
+}
 
 Vec3 Rigidbody::position() const { return object().position(); }
 
@@ -95,7 +98,7 @@ void Rigidbody::setPosition(const Vec3& world) {
   }
   object().setPosition(world);
   if (isSimulated()) {
-    m_world->teleported(*this);
+    m_physics.joined()->teleported(*this);
   }
 }
 
@@ -104,7 +107,7 @@ Quat Rigidbody::rotation() const { return object().rotation(); }
 void Rigidbody::setRotation(const Quat& world) {
   object().setRotation(world);
   if (isSimulated()) {
-    m_world->teleported(*this);
+    m_physics.joined()->teleported(*this);
   }
 }
 
@@ -113,7 +116,7 @@ void Rigidbody::movePosition(const Vec3& world) {
     return;
   }
   if (isSimulated()) {
-    m_world->requestMove(*this, &world, nullptr);
+    m_physics.joined()->requestMove(*this, &world, nullptr);
   } else {
     object().setPosition(world);
   }
@@ -121,13 +124,13 @@ void Rigidbody::movePosition(const Vec3& world) {
 
 void Rigidbody::moveRotation(const Quat& world) {
   if (isSimulated()) {
-    m_world->requestMove(*this, nullptr, &world);
+    m_physics.joined()->requestMove(*this, nullptr, &world);
   } else {
     object().setRotation(world);
   }
 }
 
-Vec3 Rigidbody::velocity() const { return isSimulated() ? m_world->velocity(*this) : m_velocity; }
+Vec3 Rigidbody::velocity() const { return isSimulated() ? m_physics.joined()->velocity(*this) : m_velocity; }
 
 void Rigidbody::setVelocity(const Vec3& metresPerSecond) {
   if (!accept(metresPerSecond, "velocity")) {
@@ -135,12 +138,12 @@ void Rigidbody::setVelocity(const Vec3& metresPerSecond) {
   }
   m_velocity = maskLinear(metresPerSecond);
   if (isSimulated()) {
-    m_world->setVelocity(*this, m_velocity);
+    m_physics.joined()->setVelocity(*this, m_velocity);
   }
 }
 
 Vec3 Rigidbody::angularVelocity() const {
-  return isSimulated() ? m_world->angularVelocity(*this) : m_angularVelocity;
+  return isSimulated() ? m_physics.joined()->angularVelocity(*this) : m_angularVelocity;
 }
 
 void Rigidbody::setAngularVelocity(const Vec3& radiansPerSecond) {
@@ -149,7 +152,7 @@ void Rigidbody::setAngularVelocity(const Vec3& radiansPerSecond) {
   }
   m_angularVelocity = clampAngular(maskAngular(radiansPerSecond));
   if (isSimulated()) {
-    m_world->setAngularVelocity(*this, m_angularVelocity);
+    m_physics.joined()->setAngularVelocity(*this, m_angularVelocity);
   }
 }
 
@@ -172,33 +175,12 @@ Vec3 Rigidbody::maskAngular(const Vec3& w) const {
           hasAll(m_constraints, C::FreezeRotationZ) ? 0.0f : w.z};
 }
 
-void Rigidbody::awake() {
-  m_world = engine().system<PhysicsWorld>();
-  if (m_world != nullptr) {
-    m_registered = true;
-    m_world->registerRigidbody(*this);
-  }
-}
+void Rigidbody::awake() { m_physics.join(*this); }
 
-void Rigidbody::onEnable() {
-  m_live = true;
-  if (m_registered) {
-    m_world->rigidbodyLiveChanged(*this);
-  }
-}
+void Rigidbody::onEnable() { m_physics.setLive(*this, true); }
 
-void Rigidbody::onDisable() {
-  m_live = false;
-  if (m_registered) {
-    m_world->rigidbodyLiveChanged(*this);
-  }
-}
+void Rigidbody::onDisable() { m_physics.setLive(*this, false); }
 
-void Rigidbody::onDestroy() {
-  if (m_registered) {
-    m_registered = false;
-    m_world->unregisterRigidbody(*this);
-  }
-}
+void Rigidbody::onDestroy() { m_physics.leave(*this); }
 
 }  // namespace engine

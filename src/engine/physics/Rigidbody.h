@@ -18,6 +18,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/physics/PhysicsMembership.h"
 
 #include <cstdint>
 
@@ -126,12 +127,7 @@ class Rigidbody : public ComponentOf<Rigidbody> {
   float m_maxAngularVelocity = 7.0f;
   Vec3 m_velocity{0.0f};         ///< Kept while no world simulates the body.
   Vec3 m_angularVelocity{0.0f};  ///< Likewise.
-
-  // Runtime state, never copied.
-  PhysicsWorld* m_world = nullptr;
-  std::uint64_t m_serial = 0;  ///< Creation order within the world.
-  bool m_registered = false;   ///< Between awake() and onDestroy() with a world.
-  bool m_live = false;         ///< Between onEnable() and onDisable().
+  PhysicsMembership m_physics;
 };
 
 }  // namespace engine
