@@ -35,13 +35,25 @@ struct Settings {
   std::filesystem::path dataDir;
 };
 
-/// How one attempt went.
+/// How one attempt went (finished and died are 0 or 1), or the sum over several.
 struct Attempt {
-  bool finished = false;
-  bool died = false;
+  int finished = 0;
+  int died = 0;
   int fireEntries = 0;
   int smashes = 0;
   int figures = 0;
+  /// Attempts that lit fire mode at least once.
+  int withFire = 0;
+
+  Attempt& operator+=(const Attempt& o) {
+    finished += o.finished;
+    died += o.died;
+    fireEntries += o.fireEntries;
+    smashes += o.smashes;
+    figures += o.figures;
+    withFire += o.withFire;
+    return *this;
+  }
 };
 
 enum class Finger { Bot, Held };
@@ -81,15 +93,16 @@ Attempt play(const Settings& s, int level, std::uint64_t seed, Finger finger) {
     session->stepHeadless();
     const bool nowFire = refs.body->IsSuperTime();
     a.fireEntries += nowFire && !fire ? 1 : 0;
+    a.withFire = a.fireEntries > 0 ? 1 : 0;
     fire = nowFire;
     a.smashes = refs.game->CurKillCount;
     if (refs.game->finished()) {
-      a.finished = true;
+      a.finished = 1;
       break;
     }
     // A held finger halts on the first wall it cannot smash and dies there 0.15 s later.
     if (refs.mover->IsKill()) {
-      a.died = true;
+      a.died = 1;
       break;
     }
     if (t > s.limitSeconds) {
@@ -148,33 +161,17 @@ int main(int argc, char** argv) {
   std::printf("level\tfigures\tseeds\tfinishes\tdeaths\tunfinished\tfire_entries\tseeds_with_fire\tsmashes\t"
               "held_fire_seeds\theld_smashes\n");
   for (int level = s.firstLevel; level <= s.lastLevel; ++level) {
-    int finishes = 0;
-    int deaths = 0;
-    int unfinished = 0;
-    int fireEntries = 0;
-    int seedsWithFire = 0;
-    long smashes = 0;
-    long figures = 0;
-    int heldFire = 0;
-    long heldSmashes = 0;
+    Attempt bot;
+    Attempt held;
     for (int k = 0; k < s.seeds; ++k) {
       const std::uint64_t seed = s.firstSeed + static_cast<std::uint64_t>(k);
-      const Attempt bot = play(s, level, seed, Finger::Bot);
-      finishes += bot.finished ? 1 : 0;
-      deaths += bot.died ? 1 : 0;
-      unfinished += !bot.finished && !bot.died ? 1 : 0;
-      fireEntries += bot.fireEntries;
-      seedsWithFire += bot.fireEntries > 0 ? 1 : 0;
-      smashes += bot.smashes;
-      figures += bot.figures;
-      const Attempt held = play(s, level, seed, Finger::Held);
-      heldFire += held.fireEntries > 0 ? 1 : 0;
-      heldSmashes += held.smashes;
+      bot += play(s, level, seed, Finger::Bot);
+      held += play(s, level, seed, Finger::Held);
     }
-    std::printf("%d\t%.1f\t%d\t%d\t%d\t%d\t%d\t%d\t%.1f\t%d\t%.1f\n", level,
-                static_cast<double>(figures) / s.seeds, s.seeds, finishes, deaths, unfinished, fireEntries,
-                seedsWithFire, static_cast<double>(smashes) / s.seeds, heldFire,
-                static_cast<double>(heldSmashes) / s.seeds);
+    const auto perSeed = [&s](int sum) { return static_cast<double>(sum) / s.seeds; };
+    std::printf("%d\t%.1f\t%d\t%d\t%d\t%d\t%d\t%d\t%.1f\t%d\t%.1f\n", level, perSeed(bot.figures), s.seeds,
+                bot.finished, bot.died, s.seeds - bot.finished - bot.died, bot.fireEntries, bot.withFire,
+                perSeed(bot.smashes), held.withFire, perSeed(held.smashes));
     std::fflush(stdout);
   }
   if (ownDir) {
