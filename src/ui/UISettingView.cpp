@@ -16,7 +16,21 @@
 namespace {
 constexpr float kRingAlpha = 0.85f;
 constexpr float kGlowAlpha = 0.6f;
+/// While the ring pulses its pictures are painted at sizes this factor apart and shown shrunk by
+/// less than that: a few paintings (kept for the next pulse) instead of one at every pixel size
+/// the pulse passes through, and a shrink of under a tenth that smooth filtering hides.
+constexpr float kPulsePaintStep = 1.1f;
+
+/// The scale, at most `largest`, that the ring's pictures are painted at while it is shown at
+/// `scale` (>= 1): the next step of kPulsePaintStep at or above it, 1 at the authored size.
+float paintedScale(float scale, float largest) {
+  if (scale <= 1.0f) {
+    return 1.0f;
+  }
+  const float steps = std::ceil(std::log(scale) / std::log(kPulsePaintStep) - 1e-4f);
+  return std::min(largest, std::pow(kPulsePaintStep, steps));
 }
+}  // namespace
 
 void UISettingView::start() {
   UpdateUI(0.0f, GlobalDataCenter::Instance().scores());
@@ -93,8 +107,12 @@ void UISettingView::update() {
     const engine::Rect& ring = m_ringRects.front().second;
     const float cx = ring.x + 0.5f * ring.w;
     const float cy = ring.y + 0.5f * ring.h;
+    const float oversize = std::max(s, paintedScale(s, kRingPulseScale)) / s;
     for (auto& [element, r] : m_ringRects) {
       element->rect = engine::Rect{cx + (r.x - cx) * s, cy + (r.y - cy) * s, r.w * s, r.h * s};
+      for (engine::Image* image : element->object().getComponents<engine::Image>()) {
+        image->drawnOversize = oversize;
+      }
     }
   }
   if (p >= 1.0f) {

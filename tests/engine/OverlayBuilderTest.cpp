@@ -182,6 +182,12 @@ TEST(DrawnPicture, AnImageWithOneIsDrawnOnceAtItsPixelSizePerVariant) {
   engine::OverlayBuilder::addImage(image, {10.2f, 20.0f}, {110.4f, 60.0f}, out);
   EXPECT_EQ(draws, 3);
   EXPECT_EQ(out.back().texture->name, "v3");
+  // Painted larger while its size animates, shown at its own size.
+  image.drawnOversize = 1.5f;
+  engine::OverlayBuilder::addImage(image, {10.2f, 20.0f}, {110.4f, 60.0f}, out);
+  EXPECT_EQ(out.back().texture->width, 150);
+  EXPECT_EQ(out.back().texture->height, 60);
+  EXPECT_FLOAT_EQ(out.back().corners[2].x - out.back().corners[0].x, 100.0f);
 }
 
 }  // namespace

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <algorithm>
 #include <limits>
 #include <string>
@@ -143,6 +145,39 @@ TEST_F(Screens, FireStartFlashesTheViewAndPulsesTheRing) {
   EXPECT_FALSE(flash->object().activeSelf());
   EXPECT_FLOAT_EQ(flash->color.a, peak);  // ready for the next start
   EXPECT_FLOAT_EQ(ring.rect.w, width);
+}
+
+// Painting the ring's pictures at every size the pulse passes through cost milliseconds a frame:
+// they are painted at a few sizes, each shown shrunk by under a tenth, and at the ring's own size
+// once it settles.
+TEST_F(Screens, TheRingsPulsePaintsItsPicturesAtAFewSizesNeverShrunkMuch) {
+  hud->ShowFireBar(true, engine::Color::red());
+  std::vector<std::pair<engine::UIElement*, engine::Image*>> pictures;
+  for (engine::UIElement* element : hud->m_circleBar->getComponentsInChildren<engine::UIElement>(true)) {
+    if (auto* image = element->object().getComponent<engine::Image>(); image != nullptr && image->drawn) {
+      pictures.emplace_back(element, image);
+    }
+  }
+  ASSERT_FALSE(pictures.empty());
+  constexpr float kPixels = 540.0f;  // a window's width; only the ratios matter
+  const float settled = pictures.front().first->rect.w * kPixels;
+  hud->FireStart();
+  std::set<int> painted;
+  int frames = 0;
+  for (; frames < 400 && pictures.front().first->rect.w * kPixels > settled + 1e-3f; ++frames) {
+    for (const auto& [element, image] : pictures) {
+      EXPECT_GE(image->drawnOversize, 1.0f);
+      EXPECT_LE(image->drawnOversize, 1.1f + 1e-4f) << "shown shrunk by more than a tenth";
+    }
+    painted.insert(static_cast<int>(std::lround(pictures.front().first->rect.w * kPixels *
+                                                pictures.front().second->drawnOversize)));
+    e.frame(1.0 / 240.0);  // the many frames of an uncapped window
+  }
+  EXPECT_GT(frames, 50);
+  EXPECT_LE(painted.size(), 8u) << "sizes painted over " << frames << " frames";
+  for (const auto& [element, image] : pictures) {
+    EXPECT_EQ(image->drawnOversize, 1.0f) << "settled: painted at its own size";
+  }
 }
 
 TEST_F(Screens, HudTintKeepsEachImagesAlpha) {

@@ -18,6 +18,11 @@ class Image : public ComponentOf<Image> {
   /// its variants shows is `drawnVariant` (a control's look sets it).
   DrawnPicturePtr drawn;
   int drawnVariant = 0;
+  /// `drawn` is painted at this many times the element's pixel size and shown at the element's
+  /// size. 1 paints at the shown size. An element whose size animates sets it so that the few
+  /// sizes it paints at serve every size it passes through: painting (on the processor) and
+  /// uploading a picture at each new size costs milliseconds a frame.
+  float drawnOversize = 1.0f;
   /// How a fill below 1 cuts the image: from the left, from the bottom, or clockwise from the top
   /// around the centre (rings and dials).
   enum class FillMethod { Horizontal, Vertical, Radial360 };

@@ -45,9 +45,11 @@ void OverlayBuilder::addImage(const Image& image, const Vec2& min, const Vec2& m
   Vec2 uvMax;
   spriteUv(image, uvMin, uvMax);
   if (image.drawn) {
-    // Drawn at the element's own pixel size, and placed on whole pixels, so a texel is a pixel.
+    // Drawn at the element's own pixel size, and placed on whole pixels, so a texel is a pixel
+    // (unless the element asks for a larger painting while its size animates).
     const Vec2 size = glm::round(max - min);
-    tex = image.drawn->at(static_cast<int>(size.x), static_cast<int>(size.y), image.drawnVariant);
+    const Vec2 painted = image.drawnOversize == 1.0f ? size : glm::round((max - min) * image.drawnOversize);
+    tex = image.drawn->at(static_cast<int>(painted.x), static_cast<int>(painted.y), image.drawnVariant);
     uvMin = {0.0f, 0.0f};
     uvMax = {1.0f, 1.0f};
     const Vec2 at = glm::round(min);
