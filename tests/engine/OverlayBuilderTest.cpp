@@ -71,6 +71,33 @@ TEST(OverlayBuilder, DrawsActiveElementsInHierarchyOrder) {
   EXPECT_EQ(out[1].color, Color::red());
 }
 
+TEST(OverlayBuilder, BakesLabelsAheadHiddenScreensAndEveryDigitOfACounterIncluded) {
+  std::string error;
+  auto font = FontAtlas::load(FontAtlas::defaultFontFile(), error);
+  ASSERT_TRUE(font) << error;
+  Engine e;
+  Scene& s = e.scene();
+  SceneObject& canvas = s.create("Canvas");
+  SceneObject& screen = s.create("GameOver", &canvas);
+  screen.setActive(false);
+  SceneObject& label = s.create("Score", &screen);
+  label.addComponent<UIElement>();
+  Text& text = label.addComponent<Text>();
+  text.text = "GO 12";
+  text.fontSize = 40.0f;     // 40 pixels on a 960-pixel-high screen
+  text.outlineWidth = 0.1f;  // a 4-pixel border
+  int calls = 0;
+  while (calls < 1000 && OverlayBuilder::prepareText(s, 540, 960, *font)) {
+    ++calls;
+  }
+  EXPECT_GT(calls, 1) << "one character a call";
+  EXPECT_LT(calls, 1000);
+  for (const float border : {0.0f, 4.0f}) {
+    EXPECT_FALSE(font->prepare("GO 0123456789", 40.0f, border)) << "border " << border;
+  }
+  EXPECT_FALSE(OverlayBuilder::prepareText(s, 540, 960, *font)) << "nothing left";
+}
+
 TEST(FontAtlas, LaysOutLinesAndReadsUtf8) {
   std::string error;
   auto font = FontAtlas::load(FontAtlas::defaultFontFile(), error);
@@ -91,6 +118,30 @@ TEST(FontAtlas, LaysOutLinesAndReadsUtf8) {
 
   EXPECT_FALSE(FontAtlas::load("/nonexistent/font.ttf", error));
   EXPECT_NE(error.find("/nonexistent/font.ttf"), std::string::npos);
+}
+
+// Baking a large character with a border takes milliseconds: ahead of time it goes one character
+// a call, and never at the cost of the atlases in use.
+TEST(FontAtlas, PreparesOneCharacterACallAndNeverCrowdsOutTheAtlasesInUse) {
+  std::string error;
+  auto font = FontAtlas::load(FontAtlas::defaultFontFile(), error);
+  ASSERT_TRUE(font) << error;
+  EXPECT_TRUE(font->prepare("AB", 40.0f, 3.0f));
+  EXPECT_TRUE(font->prepare("AB", 40.0f, 3.0f));
+  EXPECT_FALSE(font->prepare("AB", 40.0f, 3.0f)) << "both baked";
+  EXPECT_TRUE(font->prepare("AB", 40.0f)) << "without the border is an atlas of its own";
+  float w = 0.0f;
+  const std::size_t faces = font->faceCount();
+  const auto quads = font->layout("AB", 40.0f, w, 3.0f);
+  ASSERT_EQ(quads.size(), 2u);
+  EXPECT_EQ(font->faceCount(), faces);
+  EXPECT_EQ(quads[0].texture, quads[1].texture);
+  // Many sizes drawn: a new one is not baked ahead, as making it could drop them all.
+  for (int px = 10; font->faceCount() < 24; ++px) {
+    font->layout("A", static_cast<float>(px), w);
+  }
+  EXPECT_FALSE(font->prepare("A", 200.0f));
+  EXPECT_EQ(font->faceCount(), 24u);
 }
 
 TEST(FontAtlas, EveryCharacterIsInkedInsideItsQuadOfItsAtlas) {

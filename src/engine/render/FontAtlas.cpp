@@ -206,7 +206,6 @@ float FontAtlas::capHeight(float size) const { return m_font->capUnits * size; }
 FontAtlas::Face& FontAtlas::face(int pixels, int outline) const {
   // A window dragged through many sizes leaves an atlas at each; past a few dozen they all go
   // and the sizes in use are baked again (a frame's quads keep their own atlases alive).
-  constexpr std::size_t kMaxFaces = 48;
   if (m_faces.size() >= kMaxFaces && m_faces.find({pixels, outline}) == m_faces.end()) {
     m_faces.clear();
   }
@@ -226,6 +225,23 @@ FontAtlas::Face& FontAtlas::face(int pixels, int outline) const {
     f->alpha.assign(static_cast<std::size_t>(f->width) * static_cast<std::size_t>(f->height), 0);
   }
   return *f;
+}
+
+bool FontAtlas::prepare(std::string_view text, float size, float outline) const {
+  const int pixels = std::max(4, static_cast<int>(std::lround(size)));
+  const int border = std::max(0, static_cast<int>(std::lround(outline)));
+  if (m_faces.find({pixels, border}) == m_faces.end() && m_faces.size() >= kMaxFaces / 2) {
+    return false;
+  }
+  Face& f = face(pixels, border);
+  for (std::size_t i = 0; i < text.size();) {
+    const std::uint32_t cp = drawable(nextCodePoint(text, i));
+    if (f.boxes.find(cp) == f.boxes.end()) {
+      f.bake(*m_font, cp);
+      return true;
+    }
+  }
+  return false;
 }
 
 std::vector<FontAtlas::Glyph> FontAtlas::layout(std::string_view text, float size, float& width, float outline) const {

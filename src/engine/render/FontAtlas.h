@@ -39,6 +39,11 @@ class FontAtlas {
   /// `outline` (pixels), each quad shows the character grown by that much on every side, for
   /// drawing a border under the character itself. Glyphs sit on whole pixels.
   std::vector<Glyph> layout(std::string_view text, float size, float& width, float outline = 0.0f) const;
+  /// Bakes the first character of `text` at `size` with `outline` that is not baked yet, as
+  /// layout() would, so that a later layout() of it only places quads: one character a call, as
+  /// a large one with a border takes milliseconds. A size not drawn before gets its atlas only
+  /// while few exist (making one is never what drops the others). Answers whether it baked one.
+  bool prepare(std::string_view text, float size, float outline = 0.0f) const;
   /// Height of capitals above the baseline at `size`, pixels.
   float capHeight(float size) const;
   /// Atlases made so far (one per pixel size and outline width drawn), for tests and figures.
@@ -49,6 +54,8 @@ class FontAtlas {
   struct Font;
   FontAtlas();
   Face& face(int pixels, int outline) const;
+  /// Atlases kept at most; past that they all go, and the sizes in use are baked again.
+  static constexpr std::size_t kMaxFaces = 48;
 
   std::unique_ptr<Font> m_font;
   // Filled on first use while frames are built; the interface is drawn from one thread.

@@ -118,7 +118,7 @@ void OverlayBuilder::addText(const Text& text, const Vec2& min, const Vec2& max,
   if (text.text.empty() || text.color.a <= 0.0f) {
     return;
   }
-  const float size = text.fontSize > 0.0f ? text.fontSize * screenHeight / kReferenceHeight : (max.y - min.y) * 0.8f;
+  const float size = textSize(text, min, max, screenHeight);
   // Lines ("\n" apart) are stacked and the block is centred up and down, capitals on each line.
   std::vector<std::string_view> lines;
   std::string_view rest = text.text;
@@ -128,7 +128,7 @@ void OverlayBuilder::addText(const Text& text, const Vec2& min, const Vec2& max,
   }
   lines.push_back(rest);
   const float lineStep = size * 1.2f;
-  const float border = text.outlineWidth > 0.0f ? std::max(1.0f, std::round(text.outlineWidth * size)) : 0.0f;
+  const float border = textBorder(text, size);
   const bool shadow = text.shadowColor.a > 0.0f;
   const Vec2 shadowShift = glm::round(text.shadowOffset * size);
   float baseline = (min.y + max.y) * 0.5f + font.capHeight(size) * 0.5f -
@@ -161,6 +161,56 @@ void OverlayBuilder::addText(const Text& text, const Vec2& min, const Vec2& max,
     layer(border, {0.0f, 0.0f}, text.outlineColor);
   }
   layer(0.0f, {0.0f, 0.0f}, text.color);
+}
+
+float OverlayBuilder::textSize(const Text& text, const Vec2& min, const Vec2& max, float screenHeight) {
+  return text.fontSize > 0.0f ? text.fontSize * screenHeight / kReferenceHeight : (max.y - min.y) * 0.8f;
+}
+
+float OverlayBuilder::textBorder(const Text& text, float size) {
+  return text.outlineWidth > 0.0f ? std::max(1.0f, std::round(text.outlineWidth * size)) : 0.0f;
+}
+
+bool OverlayBuilder::prepareText(const SceneObject& o, const Vec2& screen, const Rect& stage, const FontAtlas& font) {
+  if (const auto* element = o.getComponent<UIElement>(); element != nullptr) {
+    const Rect r = element->fullWindow ? Rect{} : UiStage::place(element->rect, stage);
+    const Vec2 min{r.x * screen.x, r.y * screen.y};
+    const Vec2 max{(r.x + r.w) * screen.x, (r.y + r.h) * screen.y};
+    for (const Text* text : o.getComponents<Text>()) {
+      if (text->text.empty()) {
+        continue;
+      }
+      const float size = textSize(*text, min, max, stage.h * screen.y);
+      const float border = textBorder(*text, size);
+      // A label showing a number counts: every digit, not only those it shows now.
+      const bool counts = text->text.find_first_of("0123456789") != std::string::npos;
+      for (const float grow : {0.0f, border}) {
+        if (font.prepare(text->text, size, grow) || (counts && font.prepare("0123456789", size, grow))) {
+          return true;
+        }
+        if (border <= 0.0f) {
+          break;
+        }
+      }
+    }
+  }
+  for (std::size_t i = 0; i < o.childCount(); ++i) {
+    if (prepareText(*o.child(i), screen, stage, font)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool OverlayBuilder::prepareText(Scene& scene, int width, int height, const FontAtlas& font) {
+  const Vec2 screen{static_cast<float>(width), static_cast<float>(height)};
+  const Rect stage = UiStage::of(screen.x, screen.y);
+  for (std::size_t i = 0; i < scene.rootCount(); ++i) {
+    if (prepareText(*scene.root(i), screen, stage, font)) {
+      return true;
+    }
+  }
+  return false;
 }
 
 void OverlayBuilder::visit(const SceneObject& o, const Vec2& screen, const Rect& stage, float alpha,

@@ -23,6 +23,11 @@ class OverlayBuilder {
 
   /// Appends the interface of `scene` for a width x height screen; text needs `font`.
   static void build(Scene& scene, int width, int height, const FontAtlas* font, std::vector<OverlayQuad>& out);
+  /// Bakes ahead one character of a label of the interface, shown or hidden, that is not baked
+  /// at the size the label shows at (every digit counts for a label that shows a number, as
+  /// counters change), so that the frame that first shows a screen does not bake its text; false
+  /// once every label is ready. One character a call: a caller spreads the work over frames.
+  static bool prepareText(Scene& scene, int width, int height, const FontAtlas& font);
   /// Whether the scene shows any text label (so the font is worth loading).
   static bool hasText(Scene& scene);
 
@@ -34,6 +39,10 @@ class OverlayBuilder {
   /// The image's quads for a texture already chosen, with its corners' texture coordinates.
   static void addImage(const Image& image, const Vec2& min, const Vec2& max, const TexturePtr& texture,
                        const Vec2& uvMin, const Vec2& uvMax, std::vector<OverlayQuad>& out);
+  /// The label's character size and border, pixels, in an element from `min` to `max`.
+  static float textSize(const Text& text, const Vec2& min, const Vec2& max, float screenHeight);
+  static float textBorder(const Text& text, float size);
+  static bool prepareText(const SceneObject& o, const Vec2& screen, const Rect& stage, const FontAtlas& font);
   /// `alpha`: the enclosing canvas groups' fade, multiplied into every quad.
   static void visit(const SceneObject& o, const Vec2& screen, const Rect& stage, float alpha, const FontAtlas* font,
                     std::vector<OverlayQuad>& out);

@@ -182,10 +182,23 @@ DrawList RenderSystem::build(Scene& scene, const Graphics& graphics, int width, 
     FrameProfile::Span span(scene.engine().profile(), "render_overlay");
     OverlayBuilder::build(scene, list.width, list.height, m_font.get(), list.overlay);
   }
+  prepareText(scene, list.width, list.height);
 
   m_stats.items = list.items.size();
   m_stats.triangles = list.triangleCount();
   return list;
+}
+
+void RenderSystem::prepareText(Scene& scene, int width, int height) {
+  // Not before the first frame is shown, whose time counts on its own; after it, one character a
+  // frame while any is not ready, then a look every kTextCheckFrames frames for new text.
+  if (!m_font || ++m_framesBuilt < 2 || (m_textWait > 0 && --m_textWait > 0)) {
+    return;
+  }
+  FrameProfile::Span span(scene.engine().profile(), "render_prepare_text");
+  if (!OverlayBuilder::prepareText(scene, width, height, *m_font)) {
+    m_textWait = kTextCheckFrames;
+  }
 }
 
 RenderSystem::View RenderSystem::placeCamera(const Camera* camera, DrawList& list) {

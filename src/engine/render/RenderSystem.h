@@ -89,6 +89,12 @@ class RenderSystem : public EngineSystem {
   /// Each group in drawing order, then the groups into `list`: backdrops, solids, see-through.
   static void sortInto(Groups& groups, DrawList& list);
 
+  /// Bakes ahead one character of an interface label that is not ready yet (see
+  /// OverlayBuilder::prepareText), so that a screen's first showing does not bake its text.
+  void prepareText(Scene& scene, int width, int height);
+  /// Frames between looks for labels to bake ahead once all were ready.
+  static constexpr int kTextCheckFrames = 30;
+
   struct Bounds {
     std::weak_ptr<const Mesh> mesh;
     Vec3 centre{0.0f};
@@ -107,6 +113,8 @@ class RenderSystem : public EngineSystem {
   std::unique_ptr<RenderBackend> m_backend;
   std::unique_ptr<FontAtlas> m_font;
   bool m_fontTried = false;
+  std::uint64_t m_framesBuilt = 0;
+  int m_textWait = 0;  ///< Frames until the next look for labels to bake ahead.
   std::unordered_map<const Mesh*, Bounds> m_bounds;
   MeshPtr m_quad;
   Stats m_stats;
