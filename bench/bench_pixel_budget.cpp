@@ -3,11 +3,19 @@
 // every pass included: the shadow map, the backdrop, the scene, the resolve of a smoothed scene
 // and the interface). The bot plays the game headless at fixed 1/60 s frames, so every run sees
 // the same frames; each frame is drawn into a real window.
-//   xvfb-run -a -s "-screen 0 1080x1920x24" build/bench/bench_pixel_budget [WxH ...]
-// Sizes default to 540x960; TUMBLE_BENCH_SECONDS sets the game time of each run (default 10).
+//   xvfb-run -a -s "-screen 0 1080x1920x24" build/bench/bench_pixel_budget [WxH ...] [low|medium|high ...]
+// Sizes default to 540x960 and levels to all three; TUMBLE_BENCH_SECONDS sets the game time of
+// each run (default 10).
 // The figures do not depend on the machine's speed, only on what is drawn. With TUMBLE_BENCH_PNG=DIR
 // each run also writes its frames at 3, 5 and 7 s of game time there (DIR/WxH-quality-Ts.png), the
 // same frames at every level and in every build, for side-by-side comparison.
+// With TUMBLE_BENCH_TIME=1 nothing is counted and the table gives instead what drawing those same
+// frames costs on this machine: each frame is drawn three times and the fastest kept, and the table
+// gives the median wall time of a frame's drawing and showing, and the
+// processor time of the whole process (the software renderer's threads included) per frame. The
+// frames being the same in every build, that compares builds' drawing cost with the game's own
+// work and its frame-to-frame changes left out; run it on quiet cores, e.g.
+//   TUMBLE_BENCH_TIME=1 LP_NUM_THREADS=2 taskset -c 0,1 xvfb-run -a ... bench_pixel_budget
 #include "app/GameSession.h"
 #include "app/Options.h"
 #include "engine/render/GlRenderBackend.h"
@@ -20,8 +28,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -108,10 +119,19 @@ struct Budget {
   Layers shaded;      ///< Samples that passed the depth test.
   Layers rasterised;  ///< Samples covered, shown or not.
   int frames = 0;
+  std::vector<double> frameMs;  ///< Timed runs: each frame's drawing and showing, wall clock.
+  double cpuMs = 0.0;           ///< Timed runs: the process's processor time per frame.
 };
 
+double processCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 /// One run of the bot at `quality` in a window of `size`, every frame drawn and counted.
-Budget measure(engine::Window& window, const app::WindowSize& size, int quality, double seconds, std::string& error) {
+Budget measure(engine::Window& window, const app::WindowSize& size, int quality, double seconds, bool timed,
+               std::string& error) {
   Budget budget;
   const auto dir = std::filesystem::temp_directory_path() / ("tumbleorb-bench-pixels-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
@@ -134,7 +154,7 @@ Budget measure(engine::Window& window, const app::WindowSize& size, int quality,
   auto& render = e.addSystem(std::make_unique<engine::RenderSystem>(std::move(backend)));
   e.graphics().setScreenSize(window.drawableWidth(), window.drawableHeight());
   e.graphics().setQualityLevel(quality);
-  if (!gl.setPixelCounting(true)) {
+  if (!timed && !gl.setPixelCounting(true)) {
     error = "the driver has no counting queries";
     return budget;
   }
@@ -145,6 +165,8 @@ Budget measure(engine::Window& window, const app::WindowSize& size, int quality,
   const std::array<const char*, 3> qualityNames{"low", "medium", "high"};
   int frame = 0;
   while (session->stepHeadless()) {
+    const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = processCpuMs();
     render.render(e);
     if (pngDir != nullptr && (frame + 1) % 120 == 60 && (frame + 1) / 60 >= 3) {
       const std::string file = std::string(pngDir) + "/" + std::to_string(size.width) + "x" +
@@ -159,6 +181,24 @@ Budget measure(engine::Window& window, const app::WindowSize& size, int quality,
     if (++frame <= settle) {
       continue;
     }
+    if (timed) {
+      // The same frame drawn twice more, the fastest of the three kept: what the other
+      // programs on the machine add to a frame now and then stays out of the figure.
+      double best = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+      double bestCpu = processCpuMs() - cpuStart;
+      for (int again = 0; again < 2; ++again) {
+        const auto t0 = std::chrono::steady_clock::now();
+        const double c0 = processCpuMs();
+        render.render(e);
+        window.swap();
+        best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        bestCpu = std::min(bestCpu, processCpuMs() - c0);
+      }
+      budget.frameMs.push_back(best);
+      budget.cpuMs += bestCpu;
+      ++budget.frames;
+      continue;
+    }
     std::map<std::string, double> shaded;
     std::map<std::string, double> rasterised;
     for (const auto& c : gl.pixelCounts()) {
@@ -170,6 +210,7 @@ Budget measure(engine::Window& window, const app::WindowSize& size, int quality,
     ++budget.frames;
   }
   if (budget.frames > 0) {
+    budget.cpuMs /= budget.frames;
     budget.shaded.divide(budget.frames);
     budget.rasterised.divide(budget.frames);
   }
@@ -182,11 +223,18 @@ Budget measure(engine::Window& window, const app::WindowSize& size, int quality,
 }  // namespace
 
 int main(int argc, char** argv) {
+  const std::array<const char*, 3> names{"low", "medium", "high"};
   std::vector<app::WindowSize> sizes;
+  std::vector<int> qualities;
   for (int i = 1; i < argc; ++i) {
+    const auto named = std::find_if(names.begin(), names.end(), [&](const char* n) { return std::string(n) == argv[i]; });
+    if (named != names.end()) {
+      qualities.push_back(static_cast<int>(named - names.begin()));
+      continue;
+    }
     const auto s = app::parseWindowSize(argv[i]);
     if (!s) {
-      std::fprintf(stderr, "bench_pixel_budget: not a size WxH: %s\n", argv[i]);
+      std::fprintf(stderr, "bench_pixel_budget: neither a size WxH nor low, medium or high: %s\n", argv[i]);
       return 2;
     }
     sizes.push_back(*s);
@@ -194,23 +242,34 @@ int main(int argc, char** argv) {
   if (sizes.empty()) {
     sizes.push_back({540, 960});
   }
+  if (qualities.empty()) {
+    qualities = {0, 1, 2};
+  }
   const char* secondsText = std::getenv("TUMBLE_BENCH_SECONDS");
   const double seconds = secondsText != nullptr ? std::atof(secondsText) : 10.0;
-  const std::array<const char*, 3> names{"low", "medium", "high"};
+  const char* timeText = std::getenv("TUMBLE_BENCH_TIME");
+  const bool timed = timeText != nullptr && std::string(timeText) == "1";
   const std::array<double, 3> goals{2.0, 3.0, 3.0};
 
-  std::printf("Samples per window pixel, mean over %.0f s of autoplay, every pass counted: shaded (passed the depth "
-              "test) / rasterised (covered, shown or not)\n\n",
-              seconds);
-  std::printf("| size | quality |");
-  for (const std::string& k : kKinds) {
-    std::printf(" %s |", k.c_str());
+  if (timed) {
+    std::printf("Drawing the same frames as the pixel counts (%.0f s of autoplay, fixed frames, each drawn three times and the fastest kept): wall time of a frame's "
+                "drawing and showing, and the process's processor time per frame\n\n"
+                "| size | quality | median ms | 90th-percentile ms | processor ms | frames |\n|---|---|---|---|---|---|\n",
+                seconds);
+  } else {
+    std::printf("Samples per window pixel, mean over %.0f s of autoplay, every pass counted: shaded (passed the depth "
+                "test) / rasterised (covered, shown or not)\n\n",
+                seconds);
+    std::printf("| size | quality |");
+    for (const std::string& k : kKinds) {
+      std::printf(" %s |", k.c_str());
+    }
+    std::printf(" total | worst frame | goal |\n|---|---|");
+    for (std::size_t k = 0; k < kKinds.size(); ++k) {
+      std::printf("---|");
+    }
+    std::printf("---|---|---|\n");
   }
-  std::printf(" total | worst frame | goal |\n|---|---|");
-  for (std::size_t k = 0; k < kKinds.size(); ++k) {
-    std::printf("---|");
-  }
-  std::printf("---|---|---|\n");
   int failures = 0;
   for (const app::WindowSize& size : sizes) {
     engine::WindowConfig config;
@@ -224,14 +283,23 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "bench_pixel_budget: %s (run under xvfb-run)\n", error.c_str());
       return 1;
     }
-    for (int q = 0; q < 3; ++q) {
-      const Budget b = measure(*window, size, q, seconds, error);
+    for (const int q : qualities) {
+      Budget b = measure(*window, size, q, seconds, timed, error);
       if (b.frames == 0) {
         std::fprintf(stderr, "bench_pixel_budget: %s\n", error.c_str());
         ++failures;
         continue;
       }
       std::printf("| %dx%d | %s |", size.width, size.height, names[static_cast<std::size_t>(q)]);
+      if (timed) {
+        std::sort(b.frameMs.begin(), b.frameMs.end());
+        const auto at = [&](double share) {
+          return b.frameMs[std::min(b.frameMs.size() - 1, static_cast<std::size_t>(share * static_cast<double>(b.frameMs.size())))];
+        };
+        std::printf(" %.2f | %.2f | %.2f | %d |\n", at(0.5), at(0.9), b.cpuMs, b.frames);
+        std::fflush(stdout);
+        continue;
+      }
       for (const std::string& k : kKinds) {
         const auto s = b.shaded.byKind.find(k);
         const auto r = b.rasterised.byKind.find(k);

@@ -349,6 +349,14 @@ bool isEsContext() {
   return version != nullptr && std::string_view(version).find("OpenGL ES") != std::string_view::npos;
 }
 
+/// What the driver says of a shader or program that does not build (`getLog`: its log call).
+template <class GetLog>
+std::string buildLog(GLuint object, GetLog getLog) {
+  std::array<char, 2048> log{};
+  getLog(object, static_cast<GLsizei>(log.size()), nullptr, log.data());
+  return log.data();
+}
+
 GLuint compile(GLenum type, const char* src, std::string& error) {
   // One source for both kinds of context: on OpenGL ES the desktop's version line gives way to
   // GLSL ES 3.00's, with the precisions it asks for.
@@ -366,9 +374,7 @@ GLuint compile(GLenum type, const char* src, std::string& error) {
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
   if (ok == 0) {
-    std::array<char, 2048> log{};
-    glGetShaderInfoLog(s, static_cast<GLsizei>(log.size()), nullptr, log.data());
-    error = std::string("shader does not compile: ") + log.data();
+    error = "shader does not compile: " + buildLog(s, glGetShaderInfoLog);
     glDeleteShader(s);
     return 0;
   }
@@ -394,9 +400,7 @@ GLuint link(const char* vs, const char* fs, std::string& error) {
   GLint ok = 0;
   glGetProgramiv(p, GL_LINK_STATUS, &ok);
   if (ok == 0) {
-    std::array<char, 2048> log{};
-    glGetProgramInfoLog(p, static_cast<GLsizei>(log.size()), nullptr, log.data());
-    error = std::string("shader program does not link: ") + log.data();
+    error = "shader program does not link: " + buildLog(p, glGetProgramInfoLog);
     glDeleteProgram(p);
     return 0;
   }
@@ -557,7 +561,6 @@ struct GlRenderBackend::Impl {
 
   // The shadow map.
   static constexpr int kShadowSize = 512;
-  GLuint shadowFbo = 0, shadowTex = 0;
 
   std::uint64_t frames = 0;
   bool warnedTarget = false;
@@ -656,10 +659,9 @@ struct GlRenderBackend::Impl {
     glDeleteVertexArrays(1, &streamVao);
     glDeleteBuffers(1, &streamVbo);
     glDeleteBuffers(1, &streamIbo);
-    releaseTarget();
-    releaseBackdropCache();
-    glDeleteFramebuffers(1, &shadowFbo);
-    glDeleteTextures(1, &shadowTex);
+    for (Target* t : {&sceneTarget, &resolveTarget, &smoothTarget, &shadowMap, &backdropCache.target}) {
+      release(*t);
+    }
     if (!queries.empty()) {
       glDeleteQueries(static_cast<GLsizei>(queries.size()), queries.data());
     }
@@ -785,37 +787,95 @@ struct GlRenderBackend::Impl {
     return g.id;
   }
 
-  /// An offscreen colour (and depth) target.
+  /// An offscreen framebuffer. Its colour is a picture a later pass reads, or a plain buffer
+  /// (multisampled or not), or none; its depth a plain buffer, a picture the shadow test reads,
+  /// or none.
+  struct TargetSpec {
+    enum class Buffer { None, Plain, Picture };
+    Buffer color = Buffer::Plain;
+    Buffer depth = Buffer::None;
+    int samples = 1;                    ///< For plain buffers.
+    GLint pictureFilter = GL_NEAREST;   ///< How later passes read a picture.
+    bool operator==(const TargetSpec&) const = default;
+  };
   struct Target {
     GLuint fbo = 0, color = 0, depth = 0;
-    int width = 0, height = 0, samples = 0;
+    int width = 0, height = 0;
+    TargetSpec spec;
   };
-  Target sceneTarget;    ///< Where the scene is drawn when smoothed or scaled.
-  Target resolveTarget;  ///< The smoothed scene resolved at its own size, before scaling.
+  Target sceneTarget;    ///< Where the scene is drawn when multisampled or scaled.
+  Target resolveTarget;  ///< The multisampled scene resolved at its own size, before scaling.
+  Target smoothTarget;   ///< The scene as a picture for the edge-smoothing pass to read.
+  Target shadowMap;      ///< Depth from the key light, read by the shadow test.
+
+  /// A square over the whole view, for the backend's own full-view passes.
+  const MeshPtr fullView = share(MeshFactory::quadXY("full view"));
 
   static void release(Target& t) {
     glDeleteFramebuffers(1, &t.fbo);
-    glDeleteRenderbuffers(1, &t.color);
-    glDeleteRenderbuffers(1, &t.depth);
+    for (const auto& [name, kind] : {std::pair{&t.color, t.spec.color}, std::pair{&t.depth, t.spec.depth}}) {
+      if (kind == TargetSpec::Buffer::Picture) {
+        glDeleteTextures(1, name);
+      } else if (kind == TargetSpec::Buffer::Plain) {
+        glDeleteRenderbuffers(1, name);
+      }
+    }
     t = Target{};
   }
 
-  /// Makes `t` a w x h target of `samples` samples; false when the driver refuses it.
-  bool ensure(Target& t, int w, int h, int samples, bool withDepth) {
-    if (t.fbo != 0 && t.width == w && t.height == h && t.samples == samples) {
+  /// A w x h texture later passes read with `filter`, never beyond its edges.
+  static GLuint picture(GLint internalFormat, GLenum format, GLenum type, int w, int h, GLint filter) {
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, w, h, 0, format, type, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return id;
+  }
+
+  static GLuint plainBuffer(GLenum internalFormat, int w, int h, int samples) {
+    GLuint id = 0;
+    glGenRenderbuffers(1, &id);
+    glBindRenderbuffer(GL_RENDERBUFFER, id);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0, internalFormat, w, h);
+    return id;
+  }
+
+  /// Makes `t` a w x h target as `spec` says (kept while it already is one); false when the
+  /// driver refuses it.
+  static bool ensure(Target& t, int w, int h, const TargetSpec& spec) {
+    using Buffer = TargetSpec::Buffer;
+    if (t.fbo != 0 && t.width == w && t.height == h && t.spec == spec) {
       return true;
     }
     release(t);
+    t.spec = spec;
     glGenFramebuffers(1, &t.fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
-    glGenRenderbuffers(1, &t.color);
-    glBindRenderbuffer(GL_RENDERBUFFER, t.color);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0, GL_RGBA8, w, h);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
-    if (withDepth) {
-      glGenRenderbuffers(1, &t.depth);
-      glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
-      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples > 1 ? samples : 0, GL_DEPTH_COMPONENT24, w, h);
+    if (spec.color == Buffer::Picture) {
+      t.color = picture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, w, h, spec.pictureFilter);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+    } else if (spec.color == Buffer::Plain) {
+      t.color = plainBuffer(GL_RGBA8, w, h, spec.samples);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+    } else {
+      const GLenum none = GL_NONE;
+      glDrawBuffers(1, &none);
+      glReadBuffer(GL_NONE);
+    }
+    if (spec.depth == Buffer::Picture) {
+      // Integer depth: the one kind OpenGL ES takes for a 24-bit depth texture. Read through the
+      // comparing sampler, filtered, for softer shadow edges.
+      t.depth = picture(GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, w, h, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+      glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, t.depth, 0);
+    } else if (spec.depth == Buffer::Plain) {
+      // A picture's depth is single-sampled, as the picture is.
+      t.depth = plainBuffer(GL_DEPTH_COMPONENT24, w, h, spec.color == Buffer::Picture ? 1 : spec.samples);
       glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
     }
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
@@ -825,95 +885,48 @@ struct GlRenderBackend::Impl {
     }
     t.width = w;
     t.height = h;
-    t.samples = samples;
     return true;
   }
 
-  /// The scene as a picture with depth, for the edge-smoothing pass to read.
-  struct PictureTarget {
-    GLuint fbo = 0, picture = 0, depth = 0;
-    int width = 0, height = 0;
-  };
-  PictureTarget smoothTarget;
-  /// A square over the whole view, for the backend's own full-view passes.
-  const MeshPtr fullView = share(MeshFactory::quadXY("full view"));
-
-  static void release(PictureTarget& t) {
-    glDeleteFramebuffers(1, &t.fbo);
-    glDeleteTextures(1, &t.picture);
-    glDeleteRenderbuffers(1, &t.depth);
-    t = PictureTarget{};
+  /// Makes `fbo` (w x h) where the draws that follow go, and clears `buffers` of it (depth
+  /// writes on, as a depth clear needs).
+  static void beginPass(GLuint fbo, int w, int h, GLbitfield buffers) {
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glViewport(0, 0, w, h);
+    glDepthMask(GL_TRUE);
+    glClear(buffers);
   }
 
-  /// Makes `t` a w x h picture target; false when the driver refuses it.
-  bool ensure(PictureTarget& t, int w, int h) {
-    if (t.fbo != 0 && t.width == w && t.height == h) {
-      return true;
-    }
-    release(t);
-    glGenTextures(1, &t.picture);
-    glBindTexture(GL_TEXTURE_2D, t.picture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    // Linear: the smoothing pass reads between pixels along an edge.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glGenFramebuffers(1, &t.fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.picture, 0);
-    glGenRenderbuffers(1, &t.depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-      release(t);
-      glBindFramebuffer(GL_FRAMEBUFFER, 0);
-      return false;
-    }
-    t.width = w;
-    t.height = h;
-    return true;
+  /// Copies the w x h pixels of `from` into `to`, stretched to tw x th; counted with the resolve.
+  void blit(GLuint from, int w, int h, GLuint to, int tw, int th) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, tw, th, GL_COLOR_BUFFER_BIT, w != tw || h != th ? GL_LINEAR : GL_NEAREST);
+    addCount(Pass::Resolve, static_cast<std::uint64_t>(tw) * static_cast<std::uint64_t>(th));
   }
 
-  void releaseTarget() {
-    release(sceneTarget);
-    release(resolveTarget);
-    release(smoothTarget);
+  /// Makes `p` current for a draw over the whole view (no blending, depth or culling), reading
+  /// `source` (0: no picture) through texture unit 0.
+  void beginFullView(const Program& p, GLuint source) {
+    fullViewState();
+    glUseProgram(p.id);
+    if (source != 0) {
+      glUniform1i(p.tex, 0);
+      glBindTexture(GL_TEXTURE_2D, source);
+    }
+  }
+
+  /// The full-view square `quad` drawn with what `beginFullView` set, counted as `pass`.
+  void drawFullView(Pass pass, const MeshPtr& quad) {
+    counted(pass, nullptr, false, [&] { drawMesh(quad); });
   }
 
   /// The finished scene in `smoothTarget` onto the bound framebuffer, its edges smoothed.
   void smoothPass() {
-    fullViewState();
-    glUseProgram(smooth.id);
-    glUniform1i(smooth.tex, 0);
+    beginFullView(smooth, smoothTarget.color);
     glUniform2f(smooth.texel, 1.0f / static_cast<float>(smoothTarget.width),
                 1.0f / static_cast<float>(smoothTarget.height));
-    glBindTexture(GL_TEXTURE_2D, smoothTarget.picture);
-    counted(Pass::Resolve, nullptr, false, [&] { drawMesh(fullView); });
-  }
-
-  void ensureShadowMap() {
-    if (shadowFbo != 0) {
-      return;
-    }
-    glGenTextures(1, &shadowTex);
-    glBindTexture(GL_TEXTURE_2D, shadowTex);
-    // Integer depth: the one kind OpenGL ES takes for a 24-bit depth texture.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &shadowFbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
-    const GLenum none = GL_NONE;
-    glDrawBuffers(1, &none);
-    glReadBuffer(GL_NONE);
+    drawFullView(Pass::Resolve, fullView);
   }
 
   StreamRange append(const Mesh& m) {
@@ -993,13 +1006,13 @@ struct GlRenderBackend::Impl {
   // [SECTION] Frame
 
   void shadowPass(const DrawList& list) {
-    ensureShadowMap();
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-    glViewport(0, 0, kShadowSize, kShadowSize);
-    glDepthMask(GL_TRUE);
+    using Buffer = TargetSpec::Buffer;
+    if (!ensure(shadowMap, kShadowSize, kShadowSize, {.color = Buffer::None, .depth = Buffer::Picture})) {
+      return;
+    }
+    beginPass(shadowMap.fbo, kShadowSize, kShadowSize, GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
-    glClear(GL_DEPTH_BUFFER_BIT);
     // Front faces culled: the back of each caster makes the map, so lit faces do not shadow
     // themselves.
     glEnable(GL_CULL_FACE);
@@ -1110,7 +1123,7 @@ struct GlRenderBackend::Impl {
     }
   };
   struct BackdropCache {
-    GLuint fbo = 0, tex = 0;
+    Target target;    ///< The picture, of the view's size, copied pixel for pixel.
     BackdropKey key;  ///< What the picture holds.
     bool valid = false;
     BackdropKey last;    ///< What the last frames drew.
@@ -1141,34 +1154,6 @@ struct GlRenderBackend::Impl {
     return k;
   }
 
-  /// Makes the backdrop picture `width` x `height`; false when the driver refuses it.
-  bool ensureBackdropCache(int width, int height) {
-    BackdropCache& b = backdropCache;
-    if (b.fbo != 0 && b.key.width == width && b.key.height == height) {
-      return true;
-    }
-    releaseBackdropCache();
-    glGenTextures(1, &b.tex);
-    glBindTexture(GL_TEXTURE_2D, b.tex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glGenFramebuffers(1, &b.fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, b.fbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, b.tex, 0);
-    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    if (!ok) {
-      releaseBackdropCache();
-    }
-    return ok;
-  }
-
-  void releaseBackdropCache() {
-    glDeleteFramebuffers(1, &backdropCache.fbo);
-    glDeleteTextures(1, &backdropCache.tex);
-    backdropCache = BackdropCache{};
-  }
-
   /// Whether `item` is a full-view textured picture that can be blended over the gradient
   /// before it in the same pass.
   static bool isPictureLayer(const DrawItem& item) {
@@ -1190,8 +1175,7 @@ struct GlRenderBackend::Impl {
   /// One draw of the backdrop `k` over `quad`, into the bound framebuffer.
   void drawBackdrop(const BackdropKey& k, const MeshPtr& quad) {
     ++uploads.backdropPaints;
-    fullViewState();
-    glUseProgram(backdrop.id);
+    beginFullView(backdrop, k.layered ? texture(k.picture.lock()) : 0);
     glUniform4f(backdrop.color, k.color.r, k.color.g, k.color.b, k.color.a);
     glUniform4f(backdrop.color0, k.color0.r, k.color0.g, k.color0.b, k.color0.a);
     glUniform4f(backdrop.color1, k.color1.r, k.color1.g, k.color1.b, k.color1.a);
@@ -1200,9 +1184,8 @@ struct GlRenderBackend::Impl {
     if (k.layered) {
       glUniform4f(backdrop.layerColor, k.layerColor.r, k.layerColor.g, k.layerColor.b, k.layerColor.a);
       glUniform4f(backdrop.layerUvRect, k.layerUvRect.x, k.layerUvRect.y, k.layerUvRect.z, k.layerUvRect.w);
-      glBindTexture(GL_TEXTURE_2D, texture(k.picture.lock()));
     }
-    counted(Pass::Backdrop, nullptr, false, [&] { drawMesh(quad); });
+    drawFullView(Pass::Backdrop, quad);
   }
 
   /// The leading full-view items, which cover the whole view: a gradient with the picture after
@@ -1237,10 +1220,11 @@ struct GlRenderBackend::Impl {
       }
       const bool cached = keepable && c.valid && c.key == key;
       // The copy's program is built when the copying starts, after the first frames.
-      if ((cached || (keepable && c.sameFrames >= kSameFramesToCache && ensureBackdropCache(width, height))) &&
+      if ((cached || (keepable && c.sameFrames >= kSameFramesToCache &&
+                      ensure(c.target, width, height, {.color = TargetSpec::Buffer::Picture}))) &&
           ready(copy)) {
         if (!cached) {
-          glBindFramebuffer(GL_FRAMEBUFFER, c.fbo);
+          glBindFramebuffer(GL_FRAMEBUFFER, c.target.fbo);
           drawBackdrop(key, item.mesh);
           c.key = std::move(key);
           c.valid = true;
@@ -1248,11 +1232,8 @@ struct GlRenderBackend::Impl {
         // Drawn, not blitted: the driver's own blit compiles a shader of its own at the first
         // frame (tens of milliseconds on a software renderer) that is never kept between runs.
         glBindFramebuffer(GL_FRAMEBUFFER, into);
-        fullViewState();
-        glUseProgram(copy.id);
-        glUniform1i(copy.tex, 0);
-        glBindTexture(GL_TEXTURE_2D, c.tex);
-        counted(Pass::Backdrop, nullptr, false, [&] { drawMesh(item.mesh); });
+        beginFullView(copy, c.target.color);
+        drawFullView(Pass::Backdrop, item.mesh);
       } else {
         drawBackdrop(key, item.mesh);
       }
@@ -1265,7 +1246,7 @@ struct GlRenderBackend::Impl {
     frameList = &list;
     frameViewProj = list.projection * list.view;
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, list.shadows ? shadowTex : 0);
+    glBindTexture(GL_TEXTURE_2D, list.shadows ? shadowMap.depth : 0);
     glActiveTexture(GL_TEXTURE0);
 
     state = StateCache{};
@@ -1402,11 +1383,14 @@ struct GlRenderBackend::Impl {
     const int sw = std::max(1, static_cast<int>(static_cast<float>(w) * scale + 0.5f));
     const int sh = std::max(1, static_cast<int>(static_cast<float>(h) * scale + 0.5f));
     const int samples = std::min(std::max(list.msaaSamples, 1), static_cast<int>(maxSamples));
-    // Edges smoothed in a pass over the finished scene: the scene goes into a picture first.
-    const bool smoothed = list.smoothEdges && samples == 1 && sw == w && sh == h && list.hasCamera &&
-                          ready(smooth) && ensure(smoothTarget, w, h);
+    using Buffer = TargetSpec::Buffer;
+    // Edges smoothed in a pass over the finished scene: the scene goes into a picture first,
+    // read between its pixels along an edge.
+    const bool smoothed =
+        list.smoothEdges && samples == 1 && sw == w && sh == h && list.hasCamera && ready(smooth) &&
+        ensure(smoothTarget, w, h, {.color = Buffer::Picture, .depth = Buffer::Plain, .pictureFilter = GL_LINEAR});
     bool offscreen = !smoothed && (samples > 1 || sw != w || sh != h);
-    if (offscreen && !ensure(sceneTarget, sw, sh, samples, true)) {
+    if (offscreen && !ensure(sceneTarget, sw, sh, {.depth = Buffer::Plain, .samples = samples})) {
       if (!warnedTarget) {
         std::fprintf(stderr, "tumbleorb: render: an offscreen %dx%d target of %d samples is refused; drawing without\n",
                      sw, sh, samples);
@@ -1416,14 +1400,12 @@ struct GlRenderBackend::Impl {
       offscreen = false;
     }
     const GLuint sceneInto = smoothed ? smoothTarget.fbo : (offscreen ? sceneTarget.fbo : 0);
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneInto);
-    glViewport(0, 0, offscreen ? sw : w, offscreen ? sh : h);
-    glDepthMask(GL_TRUE);
     glClearColor(list.clearColor.r, list.clearColor.g, list.clearColor.b, 1.0f);
     // An opaque full-view backdrop first paints every pixel anyway.
     const bool painted = list.hasCamera && !list.items.empty() && list.items.front().fullScreen &&
                          list.items.front().mesh && list.items.front().material->blend == BlendMode::Opaque;
-    glClear(painted ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    beginPass(sceneInto, offscreen ? sw : w, offscreen ? sh : h,
+              painted ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDepthFunc(GL_LEQUAL);
     glPolygonOffset(-1.0f, -2.0f);
     if (list.hasCamera) {
@@ -1435,20 +1417,13 @@ struct GlRenderBackend::Impl {
     }
     if (offscreen) {
       GLuint source = sceneTarget.fbo;
-      const bool scaled = sw != w || sh != h;
       // OpenGL ES blits a multisampled picture only into a single-sampled one of its own size,
       // never straight into the window.
-      if (sceneTarget.samples > 1 && (scaled || es) && ensure(resolveTarget, sw, sh, 1, false)) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneTarget.fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveTarget.fbo);
-        glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        addCount(Pass::Resolve, static_cast<std::uint64_t>(sw) * static_cast<std::uint64_t>(sh));
+      if (sceneTarget.spec.samples > 1 && (sw != w || sh != h || es) && ensure(resolveTarget, sw, sh, {})) {
+        blit(sceneTarget.fbo, sw, sh, resolveTarget.fbo, sw, sh);
         source = resolveTarget.fbo;
       }
-      glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
-      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-      glBlitFramebuffer(0, 0, sw, sh, 0, 0, w, h, GL_COLOR_BUFFER_BIT, scaled ? GL_LINEAR : GL_NEAREST);
-      addCount(Pass::Resolve, static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h));
+      blit(source, sw, sh, 0, w, h);
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
       glViewport(0, 0, w, h);
     }
