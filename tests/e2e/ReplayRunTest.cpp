@@ -1,11 +1,11 @@
 // A windowed run recorded with --record and played back headless with --replay: the same frames,
 // so the same trace (apart from the log lines only a window writes: renderer, sound device).
 #include "e2e/GameRunner.h"
+#include "e2e/PrivateDisplay.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -26,17 +26,18 @@ std::vector<std::string> withoutLogLines(const std::filesystem::path& trace) {
   return out;
 }
 
-// Disabled in the default run: beside other windows on a shared virtual display it can diverge
-// (a cause not yet found); run it alone with --gtest_also_run_disabled_tests.
-TEST(ReplayRun, DISABLED_ARecordedWindowedRunReplaysHeadlessToTheSameTrace) {
-  if (std::getenv("DISPLAY") == nullptr) {
-    GTEST_SKIP() << "no display for the windowed run";
+// The windowed run has a display of its own: on the shared one another test's window takes the
+// focus, and the recorded game then pauses, as a player's would, until the focus comes back.
+TEST(ReplayRun, ARecordedWindowedRunReplaysHeadlessToTheSameTrace) {
+  const e2e::PrivateDisplay display(640, 1024);
+  if (display.name().empty()) {
+    GTEST_SKIP() << "no display for the windowed run: " << display.why();
   }
   const auto dir = e2e::freshDir("replay");
   const auto rec = dir / "run.rec";
   const auto windowed = runGame({"--seconds", "6", "--autoplay", "--record", rec.string(), "--trace",
                                  (dir / "window.jsonl").string(), "--data-dir", (dir / "w").string()},
-                                {}, 300);
+                                {{"DISPLAY", display.name()}}, 300);
   ASSERT_EQ(windowed.exitCode, 0) << windowed.err;
   const auto replayed = runGame({"--headless", "--replay", rec.string(), "--trace", (dir / "replay.jsonl").string(),
                                  "--data-dir", (dir / "r").string()},
