@@ -16,18 +16,27 @@
 namespace engine {
 namespace {
 
-/// Depth first, in drawing order: the last element found under the point is the topmost.
-void hitRecursive(const SceneObject& o, const Vec2& p, const Rect& stage, SceneObject*& best) {
-  if (!o.activeInHierarchy()) {
-    return;
+/// Where `o` stands in the scene's drawing order (depth first): its index among the roots, then
+/// among its parent's children at each level down. A later path is drawn later, a parent before
+/// its children.
+std::vector<std::size_t> drawingPath(const Scene& scene, const SceneObject& o) {
+  std::vector<std::size_t> path;
+  const SceneObject* at = &o;
+  for (; at->parent() != nullptr; at = at->parent()) {
+    const SceneObject& parent = *at->parent();
+    std::size_t i = 0;
+    while (i < parent.childCount() && parent.child(i) != at) {
+      ++i;
+    }
+    path.push_back(i);
   }
-  if (const auto* e = o.getComponent<UIElement>(); e != nullptr && e->enabled() && e->raycastTarget &&
-                                                     (e->fullWindow || UiStage::place(e->rect, stage).contains(p))) {
-    best = const_cast<SceneObject*>(&o);  // NOLINT: the scene is mutable; the walk is not
+  std::size_t root = 0;
+  while (root < scene.rootCount() && scene.root(root) != at) {
+    ++root;
   }
-  for (std::size_t i = 0; i < o.childCount(); ++i) {
-    hitRecursive(*o.child(i), p, stage, best);
-  }
+  path.push_back(root);
+  std::reverse(path.begin(), path.end());
+  return path;
 }
 
 /// The first object from `o` up to the root with an active handler of type H.
@@ -113,11 +122,23 @@ constexpr float kAcrossWeight = UiStage::kAspect;
 }  // namespace
 
 SceneObject* EventSystem::hit(Scene& scene, const Vec2& p) const {
-  SceneObject* best = nullptr;
+  // The interface's elements from the scene's list of them, not a walk over every object (the
+  // column's hundreds of parts too) each frame; the topmost is the last in drawing order.
   const Rect stage = UiStage::of(m_screen.x, m_screen.y);
-  for (std::size_t i = 0; i < scene.rootCount(); ++i) {
-    hitRecursive(*scene.root(i), p, stage, best);
-  }
+  SceneObject* best = nullptr;
+  std::vector<std::size_t> bestPath;
+  scene.forEachActiveOf<UIElement>([&](UIElement& e) {
+    SceneObject& o = e.object();
+    if (!e.raycastTarget || o.getComponent<UIElement>() != &e ||
+        !(e.fullWindow || UiStage::place(e.rect, stage).contains(p))) {
+      return;
+    }
+    std::vector<std::size_t> path = drawingPath(scene, o);
+    if (best == nullptr || bestPath < path) {
+      best = &o;
+      bestPath = std::move(path);
+    }
+  });
   return best;
 }
 
