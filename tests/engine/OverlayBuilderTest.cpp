@@ -120,6 +120,64 @@ TEST(FontAtlas, LaysOutLinesAndReadsUtf8) {
   EXPECT_NE(error.find("/nonexistent/font.ttf"), std::string::npos);
 }
 
+/// The ink of a glyph's quad in its atlas, row by row from the top.
+std::vector<unsigned char> inkOf(const FontAtlas::Glyph& g, int& w, int& h) {
+  const Texture& t = *g.texture;
+  const int x0 = static_cast<int>(std::lround(g.uvMin.x * static_cast<float>(t.width)));
+  const int y0 = static_cast<int>(std::lround(g.uvMin.y * static_cast<float>(t.height)));
+  w = static_cast<int>(std::lround(g.uvMax.x * static_cast<float>(t.width))) - x0;
+  h = static_cast<int>(std::lround(g.uvMax.y * static_cast<float>(t.height))) - y0;
+  std::vector<unsigned char> ink;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      ink.push_back(t.rgba[(static_cast<std::size_t>(y0 + y) * static_cast<std::size_t>(t.width) +
+                            static_cast<std::size_t>(x0 + x)) * 4u + 3u]);
+    }
+  }
+  return ink;
+}
+
+// A border is the character's ink spread by its width: each pixel the strongest ink within the
+// width of it, fading over one more pixel (the plain definition, pixel by pixel, against the
+// atlas's quicker one).
+TEST(FontAtlas, ABorderIsTheStrongestInkWithinItsWidthFadingOverOnePixel) {
+  std::string error;
+  auto font = FontAtlas::load(FontAtlas::defaultFontFile(), error);
+  ASSERT_TRUE(font) << error;
+  for (const auto& [size, border] : {std::pair{24.0f, 1}, std::pair{48.0f, 3}, std::pair{64.0f, 5}}) {
+    for (const char* ch : {"A", "@", "g"}) {
+      SCOPED_TRACE(std::string(ch) + " at " + std::to_string(size) + " px, border " + std::to_string(border));
+      float advance = 0.0f;
+      const auto plain = font->layout(ch, size, advance);
+      const auto outlined = font->layout(ch, size, advance, static_cast<float>(border));
+      ASSERT_EQ(plain.size(), 1u);
+      ASSERT_EQ(outlined.size(), 1u);
+      int w = 0, h = 0, ow = 0, oh = 0;
+      const auto ink = inkOf(plain[0], w, h);
+      const auto grown = inkOf(outlined[0], ow, oh);
+      ASSERT_EQ(ow, w + 2 * border);
+      ASSERT_EQ(oh, h + 2 * border);
+      int wrong = 0;
+      for (int oy = 0; oy < oh; ++oy) {
+        for (int ox = 0; ox < ow; ++ox) {
+          long best = 0;
+          for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+              const int dx = ox - border - x;
+              const int dy = oy - border - y;
+              const float d = std::sqrt(static_cast<float>(dx * dx + dy * dy));
+              const float k = std::clamp(static_cast<float>(border) + 1.0f - d, 0.0f, 1.0f);
+              best = std::max(best, std::lround(static_cast<float>(ink[static_cast<std::size_t>(y * w + x)]) * k));
+            }
+          }
+          wrong += grown[static_cast<std::size_t>(oy * ow + ox)] != best ? 1 : 0;
+        }
+      }
+      EXPECT_EQ(wrong, 0) << "of " << ow * oh << " pixels";
+    }
+  }
+}
+
 // Baking a large character with a border takes milliseconds: ahead of time it goes one character
 // a call, and never at the cost of the atlases in use.
 TEST(FontAtlas, PreparesOneCharacterACallAndNeverCrowdsOutTheAtlasesInUse) {

@@ -7,6 +7,7 @@
 #include <stb_truetype.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -41,39 +42,98 @@ std::uint32_t drawable(std::uint32_t cp) { return cp >= 32 && cp <= 0xFF && !(cp
 
 /// `alpha` (w x h) grown by `r` pixels on every side into a (w + 2r) x (h + 2r) picture: each
 /// pixel takes the strongest ink within `r` of it, fading over the pixel beyond, so the border
-/// keeps a smooth edge.
+/// keeps a smooth edge. That is, each pixel is the largest of round(ink * k) over the ink around
+/// it, k = clamp(r + 1 - distance, 0, 1). Where k is 1 (within r) that is the plain maximum of the
+/// ink over a disc, taken as the maximum over the disc's rows of each row's run maximum; only the
+/// one-pixel rim where k fades is weighed tap by tap, through a table of round(a * k).
 std::vector<unsigned char> grow(const std::vector<unsigned char>& alpha, int w, int h, int r) {
   const int ow = w + 2 * r;
   const int oh = h + 2 * r;
   std::vector<unsigned char> out(static_cast<std::size_t>(ow) * static_cast<std::size_t>(oh), 0);
-  struct Tap {
-    int dx, dy;
-    float k;
+  auto src = [&](int x, int y) -> unsigned char {
+    return x < 0 || y < 0 || x >= w || y >= h
+               ? 0
+               : alpha[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)];
   };
-  std::vector<Tap> taps;
+  // The disc: for each row offset dy, the run |dx| <= reach[dy] where k is 1; the rim taps fade.
+  struct Rim {
+    int dx, dy;
+    std::array<unsigned char, 256> weighed;
+  };
+  std::vector<int> reach(static_cast<std::size_t>(2 * r + 3), -1);
+  std::vector<Rim> rim;
   for (int dy = -r - 1; dy <= r + 1; ++dy) {
     for (int dx = -r - 1; dx <= r + 1; ++dx) {
       const float d = std::sqrt(static_cast<float>(dx * dx + dy * dy));
       const float k = std::clamp(static_cast<float>(r) + 1.0f - d, 0.0f, 1.0f);
-      if (k > 0.0f) {
-        taps.push_back({dx, dy, k});
+      if (k >= 1.0f) {
+        int& run = reach[static_cast<std::size_t>(dy + r + 1)];
+        run = std::max(run, std::abs(dx));
+      } else if (k > 0.0f) {
+        Rim t{dx, dy, {}};
+        for (int a = 0; a < 256; ++a) {
+          t.weighed[static_cast<std::size_t>(a)] = static_cast<unsigned char>(std::lround(static_cast<float>(a) * k));
+        }
+        rim.push_back(t);
       }
     }
   }
+  unsigned char rimMost = 0;  ///< The most any rim tap gives: full ink at its strongest weight.
+  for (const Rim& t : rim) {
+    rimMost = std::max(rimMost, t.weighed[255]);
+  }
+  // Each source row's run maxima over output columns, for every half-width a row of the disc
+  // uses: widened one pixel each side at a time from the single pixel.
+  const int widest = *std::max_element(reach.begin(), reach.end());
+  std::vector<int> slot(static_cast<std::size_t>(widest + 1), -1);  ///< Half-width -> stored run.
+  int slots = 0;
+  for (const int run : reach) {
+    if (run >= 0 && slot[static_cast<std::size_t>(run)] < 0) {
+      slot[static_cast<std::size_t>(run)] = slots++;
+    }
+  }
+  const auto rowSize = static_cast<std::size_t>(ow);
+  std::vector<unsigned char> runMax(static_cast<std::size_t>(slots) * static_cast<std::size_t>(h) * rowSize, 0);
+  std::vector<unsigned char> cur(rowSize, 0);
   for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      const unsigned char a = alpha[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)];
-      if (a == 0) {
+    for (int ox = 0; ox < ow; ++ox) {
+      cur[static_cast<std::size_t>(ox)] = src(ox - r, y);
+    }
+    for (int half = 0; half <= widest; ++half) {
+      if (half > 0) {
+        for (int ox = 0; ox < ow; ++ox) {
+          auto& c = cur[static_cast<std::size_t>(ox)];
+          c = std::max({c, src(ox - r - half, y), src(ox - r + half, y)});
+        }
+      }
+      if (const int at = slot[static_cast<std::size_t>(half)]; at >= 0) {
+        std::copy(cur.begin(), cur.end(),
+                  runMax.begin() + static_cast<std::ptrdiff_t>((static_cast<std::size_t>(at) * static_cast<std::size_t>(h) +
+                                                                static_cast<std::size_t>(y)) * rowSize));
+      }
+    }
+  }
+  for (int oy = 0; oy < oh; ++oy) {
+    for (int dy = -r; dy <= r; ++dy) {
+      const int run = reach[static_cast<std::size_t>(dy + r + 1)];
+      const int y = oy - r - dy;
+      if (run < 0 || y < 0 || y >= h) {
         continue;
       }
-      for (const Tap& t : taps) {
-        const int ox = x + r + t.dx;
-        const int oy = y + r + t.dy;
-        if (ox < 0 || oy < 0 || ox >= ow || oy >= oh) {
-          continue;
-        }
-        auto& o = out[static_cast<std::size_t>(oy) * static_cast<std::size_t>(ow) + static_cast<std::size_t>(ox)];
-        o = std::max(o, static_cast<unsigned char>(std::lround(static_cast<float>(a) * t.k)));
+      const auto* row = &runMax[(static_cast<std::size_t>(slot[static_cast<std::size_t>(run)]) * static_cast<std::size_t>(h) +
+                                 static_cast<std::size_t>(y)) * rowSize];
+      auto* o = &out[static_cast<std::size_t>(oy) * rowSize];
+      for (std::size_t ox = 0; ox < rowSize; ++ox) {
+        o[ox] = std::max(o[ox], row[ox]);
+      }
+    }
+    for (int ox = 0; ox < ow; ++ox) {
+      auto& o = out[static_cast<std::size_t>(oy) * rowSize + static_cast<std::size_t>(ox)];
+      if (o >= rimMost) {
+        continue;  // no rim tap can give more
+      }
+      for (const Rim& t : rim) {
+        o = std::max(o, t.weighed[src(ox - r - t.dx, oy - r - t.dy)]);
       }
     }
   }
