@@ -159,6 +159,11 @@ class Builder {
 
 UISettingView& buildHud(Builder& b, SceneObject& canvas, engine::Scene& scene) {
   SceneObject& root = scene.create("HUD", &canvas);
+  // On a phone taller than the column the display sits at the window's top, where a player
+  // looks for the score, and leaves the column's extra height to the play below it.
+  auto& pin = root.addComponent<engine::UIElement>();
+  pin.raycastTarget = false;
+  pin.pin = engine::UiPin::Top;
   auto& hud = root.addComponent<UISettingView>();
   SceneObject& core = scene.create("Core", &root);
   hud.m_core = &core;
@@ -222,7 +227,9 @@ UIStartMenuView& buildStartMenu(Builder& b, SceneObject& canvas) {
   auto& menu = root.addComponent<UIStartMenuView>();
   // Title and hint above the buttons, clear of the ball at the top of the column.
   displayFace(b.text(root, "Title", {0.05f, 0.72f, 0.9f, 0.09f}, "TUMBLE ORB", 0.075f));
-  bordered(b.text(root, "Hint", {0.05f, 0.815f, 0.9f, 0.04f}, "HOLD TO SMASH - RELEASE BEFORE WALLS", 0.024f));
+  // The hint is a little smaller than would fill its line, so that rounding its characters to
+  // whole pixels never pushes it past its edges, whatever the width of the phone.
+  bordered(b.text(root, "Hint", {0.05f, 0.815f, 0.9f, 0.04f}, "HOLD TO SMASH - RELEASE BEFORE WALLS", 0.022f));
   // Round icon buttons in a row; each is square on a portrait screen.
   constexpr float kH = 0.075f;
   const float w = kH / Builder::kAspect;

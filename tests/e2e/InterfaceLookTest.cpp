@@ -118,7 +118,7 @@ class Rig {
     const auto* el = o.getComponent<engine::UIElement>();
     const float w = static_cast<float>(m_window->drawableWidth());
     const float h = static_cast<float>(m_window->drawableHeight());
-    const engine::Rect r = engine::UiStage::place(el->rect, engine::UiStage::of(w, h));
+    const engine::Rect r = engine::UiStage::place(el->rect, engine::UiStage::of(o, engine::UiStage::of(w, h)));
     return {static_cast<int>(r.x * w), static_cast<int>(r.y * h), static_cast<int>((r.x + r.w) * w),
             static_cast<int>((r.y + r.h) * h)};
   }

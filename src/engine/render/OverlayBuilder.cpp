@@ -171,8 +171,9 @@ float OverlayBuilder::textBorder(const Text& text, float size) {
   return text.outlineWidth > 0.0f ? std::max(1.0f, std::round(text.outlineWidth * size)) : 0.0f;
 }
 
-bool OverlayBuilder::prepareText(const SceneObject& o, const Vec2& screen, const Rect& stage, const FontAtlas& font) {
+bool OverlayBuilder::prepareText(const SceneObject& o, const Vec2& screen, Rect stage, const FontAtlas& font) {
   if (const auto* element = o.getComponent<UIElement>(); element != nullptr) {
+    stage = UiStage::pinned(stage, element->pin);
     const Rect r = element->fullWindow ? Rect{} : UiStage::place(element->rect, stage);
     const Vec2 min{r.x * screen.x, r.y * screen.y};
     const Vec2 max{(r.x + r.w) * screen.x, (r.y + r.h) * screen.y};
@@ -213,7 +214,7 @@ bool OverlayBuilder::prepareText(Scene& scene, int width, int height, const Font
   return false;
 }
 
-void OverlayBuilder::visit(const SceneObject& o, const Vec2& screen, const Rect& stage, float alpha,
+void OverlayBuilder::visit(const SceneObject& o, const Vec2& screen, Rect stage, float alpha,
                            const FontAtlas* font, std::vector<OverlayQuad>& out) {
   if (!o.activeInHierarchy()) {
     return;
@@ -225,7 +226,11 @@ void OverlayBuilder::visit(const SceneObject& o, const Vec2& screen, const Rect&
     }
   }
   const std::size_t first = out.size();
-  if (const auto* element = o.getComponent<UIElement>(); element != nullptr && element->enabled()) {
+  const auto* element = o.getComponent<UIElement>();
+  if (element != nullptr) {
+    stage = UiStage::pinned(stage, element->pin);
+  }
+  if (element != nullptr && element->enabled()) {
     const Rect r = element->fullWindow ? Rect{} : UiStage::place(element->rect, stage);
     const Vec2 min{r.x * screen.x, r.y * screen.y};
     const Vec2 max{(r.x + r.w) * screen.x, (r.y + r.h) * screen.y};

@@ -42,9 +42,9 @@ class OverlayBuilder {
   /// The label's character size and border, pixels, in an element from `min` to `max`.
   static float textSize(const Text& text, const Vec2& min, const Vec2& max, float screenHeight);
   static float textBorder(const Text& text, float size);
-  static bool prepareText(const SceneObject& o, const Vec2& screen, const Rect& stage, const FontAtlas& font);
+  static bool prepareText(const SceneObject& o, const Vec2& screen, Rect stage, const FontAtlas& font);
   /// `alpha`: the enclosing canvas groups' fade, multiplied into every quad.
-  static void visit(const SceneObject& o, const Vec2& screen, const Rect& stage, float alpha, const FontAtlas* font,
+  static void visit(const SceneObject& o, const Vec2& screen, Rect stage, float alpha, const FontAtlas* font,
                     std::vector<OverlayQuad>& out);
 };
 

@@ -98,10 +98,16 @@ bool isControl(const SceneObject& o) {
   return false;
 }
 
-/// The middle of an element, as a share of the interface's column.
-Vec2 centreOf(const SceneObject& o) {
+/// The middle of an element, as a share of the interface's column `stage` (where it is pinned
+/// elsewhere, as far from the column's top as it sits on the window).
+Vec2 centreOf(const SceneObject& o, const Rect& stage) {
   const auto* e = o.getComponent<UIElement>();
-  return e != nullptr ? Vec2{e->rect.x + e->rect.w * 0.5f, e->rect.y + e->rect.h * 0.5f} : Vec2{0.5f, 0.5f};
+  if (e == nullptr) {
+    return {0.5f, 0.5f};
+  }
+  const Rect own = UiStage::of(o, stage);
+  return {e->rect.x + e->rect.w * 0.5f + (own.x - stage.x) / std::max(stage.w, 1e-6f),
+          e->rect.y + e->rect.h * 0.5f + (own.y - stage.y) / std::max(stage.h, 1e-6f)};
 }
 
 void collectControls(SceneObject& o, std::vector<SceneObject*>& out) {
@@ -130,7 +136,7 @@ SceneObject* EventSystem::hit(Scene& scene, const Vec2& p) const {
   scene.forEachActiveOf<UIElement>([&](UIElement& e) {
     SceneObject& o = e.object();
     if (!e.raycastTarget || o.getComponent<UIElement>() != &e ||
-        !(e.fullWindow || UiStage::place(e.rect, stage).contains(p))) {
+        !(e.fullWindow || UiStage::place(e.rect, UiStage::of(o, stage)).contains(p))) {
       return;
     }
     std::vector<std::size_t> path = drawingPath(scene, o);
@@ -177,9 +183,10 @@ std::vector<SceneObject*> EventSystem::focusStops(Scene& scene) const {
       stops.push_back(o);
     }
   }
-  std::stable_sort(stops.begin(), stops.end(), [](SceneObject* a, SceneObject* b) {
-    const Vec2 ca = centreOf(*a);
-    const Vec2 cb = centreOf(*b);
+  const Rect stage = UiStage::of(m_screen.x, m_screen.y);
+  std::stable_sort(stops.begin(), stops.end(), [&stage](SceneObject* a, SceneObject* b) {
+    const Vec2 ca = centreOf(*a, stage);
+    const Vec2 cb = centreOf(*b, stage);
     const float rowA = std::round(ca.y * 100.0f);
     const float rowB = std::round(cb.y * 100.0f);
     return rowA != rowB ? rowA < rowB : ca.x < cb.x;
@@ -215,7 +222,7 @@ bool EventSystem::isStop(Scene& scene, SceneObject& o) const {
     return false;
   }
   const Rect stage = UiStage::of(m_screen.x, m_screen.y);
-  const Vec2 c = centreOf(o);
+  const Vec2 c = centreOf(o, stage);
   return handlerObject<PointerClickHandler>(hit(scene, {stage.x + c.x * stage.w, stage.y + c.y * stage.h})) == &o;
 }
 
@@ -254,7 +261,8 @@ void EventSystem::move(Scene& scene, Action a) {
                    : a == Action::Down ? Vec2{0.0f, 1.0f}
                    : a == Action::Left ? Vec2{-1.0f, 0.0f}
                                        : Vec2{1.0f, 0.0f};
-  const Vec2 p = from != nullptr ? centreOf(*from) : touchOnStage();
+  const Rect stage = UiStage::of(m_screen.x, m_screen.y);
+  const Vec2 p = from != nullptr ? centreOf(*from, stage) : touchOnStage();
   // The nearest stop whose centre lies that way; what lies off the line counts double.
   SceneObject* best = from;
   float bestScore = std::numeric_limits<float>::max();
@@ -274,7 +282,7 @@ void EventSystem::move(Scene& scene, Action a) {
   };
   for (SceneObject* o : stops) {
     if (o != from) {
-      consider(o, centreOf(*o));
+      consider(o, centreOf(*o, stage));
     }
   }
   if (field && from != nullptr) {
