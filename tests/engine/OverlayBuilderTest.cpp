@@ -5,6 +5,7 @@
 #include "engine/render/OverlayBuilder.h"
 #include "engine/render/Text.h"
 #include "engine/render/UIElement.h"
+#include "engine/ui/EventSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,46 @@ TEST(OverlayBuilder, DrawsActiveElementsInHierarchyOrder) {
   EXPECT_FLOAT_EQ(out[0].corners[0].x, 100.0f);
   EXPECT_FLOAT_EQ(out[0].corners[0].y, 200.0f);
   EXPECT_EQ(out[1].color, Color::red());
+}
+
+TEST(OverlayBuilder, APinnedElementAndThoseUnderItAreDrawnAndHitAtTheWindowsTop) {
+  Engine e;
+  Scene& s = e.scene();
+  SceneObject& canvas = s.create("Canvas");
+  // The same rectangle of the column three times: pinned to the top, under a pinned element, and
+  // in the column; each a different colour, so the quads tell them apart.
+  const Rect band{0.0f, 0.05f, 1.0f, 0.1f};
+  SceneObject& pinned = s.create("Pinned", &canvas);
+  auto& pin = pinned.addComponent<UIElement>();
+  pin.rect = band;
+  pin.pin = UiPin::Top;
+  pinned.addComponent<Image>().color = Color::red();
+  SceneObject& under = s.create("Under", &pinned);
+  under.addComponent<UIElement>().rect = {0.5f, band.y, 0.5f, band.h};
+  under.addComponent<Image>().color = Color::black();
+  SceneObject& centred = s.create("Centred", &canvas);
+  centred.addComponent<UIElement>().rect = {0.0f, 0.5f, 1.0f, 0.1f};
+  centred.addComponent<Image>().color = Color::white();
+
+  // 450x1000: the column is the window's width and 800 pixels high, 100 below the window's top.
+  std::vector<OverlayQuad> out;
+  OverlayBuilder::build(s, 450, 1000, nullptr, out);
+  ASSERT_EQ(out.size(), 3u);
+  EXPECT_FLOAT_EQ(out[0].corners[0].y, 40.0f) << "pinned: 0.05 of the column below the window's top";
+  EXPECT_FLOAT_EQ(out[1].corners[0].y, 40.0f) << "under a pinned element";
+  EXPECT_FLOAT_EQ(out[2].corners[0].y, 500.0f) << "in the centred column";
+
+  EventSystem& events = EventSystem::of(e);
+  events.setScreenSize(450, 1000);
+  EXPECT_EQ(events.hit(s, {0.25f, 0.05f}), &pinned) << "hit where it is drawn";
+  EXPECT_EQ(events.hit(s, {0.75f, 0.05f}), &under);
+  EXPECT_EQ(events.hit(s, {0.25f, 0.15f}), nullptr) << "not where the centred column would put it";
+
+  // In the reference shape the pin changes nothing.
+  out.clear();
+  OverlayBuilder::build(s, 540, 960, nullptr, out);
+  ASSERT_EQ(out.size(), 3u);
+  EXPECT_FLOAT_EQ(out[0].corners[0].y, 48.0f);
 }
 
 TEST(OverlayBuilder, BakesLabelsAheadHiddenScreensAndEveryDigitOfACounterIncluded) {
