@@ -106,9 +106,14 @@ bool Window::displayAvailable(std::string& error) {
                                             : std::string(SDL_GetError()));
     return false;
   }
-  const bool ok = invisibleDriverAllowed(error);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  return ok;
+  if (!invisibleDriverAllowed(error)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  // The display stays open for the window that follows: SDL counts the subsystem's users, so
+  // opening the window finds it ready instead of connecting to the display a second time (tens
+  // of milliseconds before the first frame).
+  return true;
 }
 
 struct Window::Impl {

@@ -38,6 +38,7 @@ class Window {
   /// Whether a window can be shown at all: false (and `error`, one line) without a display.
   /// SDL's invisible drivers (offscreen, dummy) count only when SDL_VIDEODRIVER names them.
   /// Checked before anything else starts, so the line is the only one a failed start prints.
+  /// When it answers true the display is left open for open() to use.
   static bool displayAvailable(std::string& error);
   ~Window();
   Window(const Window&) = delete;
