@@ -340,4 +340,25 @@ TEST(DrawnPicture, AnImageWithOneIsDrawnOnceAtItsPixelSizePerVariant) {
   EXPECT_FLOAT_EQ(out.back().corners[2].x - out.back().corners[0].x, 100.0f);
 }
 
+TEST(DrawnPicture, AnElementAnimatedThroughManySizesLetsTheOldOnesGoButNotTheOnesInUse) {
+  std::vector<int> drawnWidths;
+  const engine::DrawnPicture picture([&drawnWidths](int w, int h, int variant) {
+    drawnWidths.push_back(w);
+    return engine::Texture::solid("v" + std::to_string(variant), w, h, engine::Color::white());
+  });
+  // A still element at 40 x 40 shows every frame beside one growing a pixel a frame.
+  const int grown = static_cast<int>(engine::DrawnPicture::kKept) * 3;
+  for (int w = 50; w < 50 + grown; ++w) {
+    EXPECT_EQ(picture.at(40, 40, 0)->width, 40);
+    EXPECT_EQ(picture.at(w, 40, 0)->width, w);
+  }
+  EXPECT_EQ(std::count(drawnWidths.begin(), drawnWidths.end(), 40), 1) << "the size in use every frame is kept";
+  EXPECT_EQ(drawnWidths.size(), static_cast<std::size_t>(grown) + 1u) << "each new size drawn once";
+  // The last sizes are still kept; the first are gone and drawn again when asked for.
+  picture.at(50 + grown - 1, 40, 0);
+  EXPECT_EQ(drawnWidths.size(), static_cast<std::size_t>(grown) + 1u);
+  picture.at(50, 40, 0);
+  EXPECT_EQ(drawnWidths.size(), static_cast<std::size_t>(grown) + 2u) << "a size long unused was let go";
+}
+
 }  // namespace

@@ -8,18 +8,24 @@ namespace engine {
 const TexturePtr& DrawnPicture::at(int width, int height, int variant) const {
   width = std::max(width, 1);
   height = std::max(height, 1);
-  for (const Entry& e : m_drawn) {
+  ++m_uses;
+  for (Entry& e : m_drawn) {
     if (e.width == width && e.height == height && e.variant == variant) {
+      e.lastUse = m_uses;
       return e.texture;
     }
   }
-  // Elements sharing a picture may differ by a pixel, so several sizes are kept at once; a window
-  // resized through many sizes lets them all go now and then (a frame's quads keep their own).
-  if (m_drawn.size() >= kKept) {
-    m_drawn.clear();
+  // Elements sharing a picture may differ by a pixel, so several sizes are kept at once; the one
+  // used longest ago makes room (a frame's quads keep their own).
+  Entry drawn{width, height, variant, std::make_shared<const Texture>(m_draw(width, height, variant)), m_uses};
+  if (m_drawn.size() < kKept) {
+    m_drawn.push_back(std::move(drawn));
+    return m_drawn.back().texture;
   }
-  m_drawn.push_back({width, height, variant, std::make_shared<const Texture>(m_draw(width, height, variant))});
-  return m_drawn.back().texture;
+  Entry& oldest = *std::min_element(m_drawn.begin(), m_drawn.end(),
+                                    [](const Entry& a, const Entry& b) { return a.lastUse < b.lastUse; });
+  oldest = std::move(drawn);
+  return oldest.texture;
 }
 
 }  // namespace engine

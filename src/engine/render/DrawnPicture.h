@@ -6,6 +6,7 @@
 
 #include "engine/render/Texture.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -23,18 +24,24 @@ class DrawnPicture {
   /// reference lasts until the next call.
   const TexturePtr& at(int width, int height, int variant) const;
 
+  /// Sizes and variants kept at most; past it the one used longest ago goes. An element whose
+  /// size is animated asks for a new size every frame, and each is a picture on the processor and
+  /// another on the device: kept by the dozen, they were the largest share of the interface's
+  /// memory. Elements on view at once use far fewer sizes and variants of one picture than this.
+  static constexpr std::size_t kKept = 8;
+
  private:
-  /// Sizes and variants kept at most before all are let go.
-  static constexpr std::size_t kKept = 64;
   struct Entry {
     int width = 0;
     int height = 0;
     int variant = 0;
     TexturePtr texture;
+    std::uint64_t lastUse = 0;  ///< The `m_uses` count at its last use.
   };
   Draw m_draw;
   // Drawn on first use while the frame is built; the interface is single-threaded.
   mutable std::vector<Entry> m_drawn;
+  mutable std::uint64_t m_uses = 0;
 };
 
 using DrawnPicturePtr = std::shared_ptr<const DrawnPicture>;

@@ -676,8 +676,15 @@ struct GlRenderBackend::Impl {
     glDeleteBuffers(1, &m.ibo);
   }
 
+  /// Textures uploaded since the last collect(). An interface element whose size is animated
+  /// uploads a new picture every frame and lets the last one go: those are dropped after this
+  /// many rather than piling up for the whole round of frames.
+  std::size_t texturesSinceCollect = 0;
+  static constexpr std::size_t kTexturesPerCollect = 16;
+
   /// Drops device copies of meshes and textures nothing holds any more.
   void collect() {
+    texturesSinceCollect = 0;
     for (auto it = meshes.begin(); it != meshes.end();) {
       if (it->second.source.expired()) {
         release(it->second);
@@ -746,6 +753,7 @@ struct GlRenderBackend::Impl {
     g.source = t;
     ++uploads.textures;
     uploads.textureTexels += static_cast<double>(t->width) * static_cast<double>(t->height);
+    ++texturesSinceCollect;
     glGenTextures(1, &g.id);
     glBindTexture(GL_TEXTURE_2D, g.id);
     // Our pictures start at the top row; GL's texture rows start at the bottom.
@@ -1368,7 +1376,7 @@ struct GlRenderBackend::Impl {
 
   void draw(const DrawList& list) {
     uploads = {};
-    if ((++frames % 120) == 0) {
+    if ((++frames % 120) == 0 || texturesSinceCollect >= kTexturesPerCollect) {
       collect();
     }
     prepareStream(list);
