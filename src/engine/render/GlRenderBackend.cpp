@@ -1183,7 +1183,8 @@ struct GlRenderBackend::Impl {
   /// One draw of the backdrop `k` over `quad`, into the bound framebuffer.
   void drawBackdrop(const BackdropKey& k, const MeshPtr& quad) {
     ++uploads.backdropPaints;
-    beginFullView(backdrop, k.layered ? texture(k.picture.lock()) : 0);
+    // Without a picture, the white texel, as for any untextured draw.
+    beginFullView(backdrop, k.layered ? texture(k.picture.lock()) : white);
     glUniform4f(backdrop.color, k.color.r, k.color.g, k.color.b, k.color.a);
     glUniform4f(backdrop.color0, k.color0.r, k.color0.g, k.color0.b, k.color0.a);
     glUniform4f(backdrop.color1, k.color1.r, k.color1.g, k.color1.b, k.color1.a);
@@ -1333,9 +1334,11 @@ struct GlRenderBackend::Impl {
       glUniform4f(p.color1, c1.r, c1.g, c1.b, c1.a);
     }
     glUniform1i(p.textured, textured ? 1 : 0);
-    if (textured) {
-      glBindTexture(GL_TEXTURE_2D, texture(mat.mainTexture));
-    }
+    // An untextured draw still has the white texel bound: a software renderer builds each
+    // program's code for the texture bound when it draws, read or not, so whatever an earlier
+    // draw left bound (a mipmapped, repeating picture) would cost a compile of its sampling code
+    // for every program and state it happens to meet.
+    glBindTexture(GL_TEXTURE_2D, textured ? texture(mat.mainTexture) : white);
 
     counted(item.fullScreen ? Pass::Backdrop : Pass::Scene, item.source, state.depthTest == 1, [&] {
       if (item.dynamic) {
