@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <optional>
 
@@ -190,13 +191,21 @@ DrawList RenderSystem::build(Scene& scene, const Graphics& graphics, int width, 
 }
 
 void RenderSystem::prepareText(Scene& scene, int width, int height) {
-  // Not before the first frame is shown, whose time counts on its own; after it, one character a
-  // frame while any is not ready, then a look every kTextCheckFrames frames for new text.
+  // Not before the first frame is shown, whose time counts on its own; after it, a share of each
+  // frame while any label is not ready, then a look every kTextCheckFrames frames for new text.
   if (!m_font || ++m_framesBuilt < 2 || (m_textWait > 0 && --m_textWait > 0)) {
     return;
   }
   FrameProfile::Span span(scene.engine().profile(), "render_prepare_text");
-  if (!OverlayBuilder::prepareText(scene, width, height, *m_font)) {
+  // Characters while the frame's share lasts (those of one atlas together, so an atlas in view
+  // is remade once rather than at every character), then the atlases not in view, one a frame.
+  const double budget = std::max(kPrepareMillis, kPrepareShare * 1000.0 * static_cast<double>(scene.engine().time().deltaTime()));
+  const auto start = std::chrono::steady_clock::now();
+  bool more = true;
+  do {
+    more = OverlayBuilder::prepareText(scene, width, height, *m_font);
+  } while (more && std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() < budget);
+  if (!more && !m_font->prepareAtlas()) {
     m_textWait = kTextCheckFrames;
   }
 }

@@ -89,11 +89,16 @@ class RenderSystem : public EngineSystem {
   /// Each group in drawing order, then the groups into `list`: backdrops, solids, see-through.
   static void sortInto(Groups& groups, DrawList& list);
 
-  /// Bakes ahead one character of an interface label that is not ready yet (see
+  /// Bakes ahead characters of interface labels that are not ready yet (see
   /// OverlayBuilder::prepareText), so that a screen's first showing does not bake its text.
   void prepareText(Scene& scene, int width, int height);
   /// Frames between looks for labels to bake ahead once all were ready.
   static constexpr int kTextCheckFrames = 30;
+  /// What a frame spends baking characters ahead (at least one character): this many
+  /// milliseconds, or this share of the frame's time where frames are long (a large window on a
+  /// software renderer), so that the labels are ready within the first seconds either way.
+  static constexpr double kPrepareMillis = 0.5;
+  static constexpr double kPrepareShare = 0.05;
 
   struct Bounds {
     std::weak_ptr<const Mesh> mesh;
