@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 constexpr float kRingAlpha = 0.85f;
@@ -30,11 +31,29 @@ float paintedScale(float scale, float largest) {
   const float steps = std::ceil(std::log(scale) / std::log(kPulsePaintStep) - 1e-4f);
   return std::min(largest, std::pow(kPulsePaintStep, steps));
 }
+
+/// Every scale above 1 that paintedScale answers on the way down from `largest`.
+std::vector<float> paintedScales(float largest) {
+  std::vector<float> scales;
+  for (float q = kPulsePaintStep; q < largest - 1e-4f; q *= kPulsePaintStep) {
+    scales.push_back(paintedScale(q, largest));
+  }
+  scales.push_back(largest);
+  return scales;
+}
 }  // namespace
 
 void UISettingView::start() {
   UpdateUI(0.0f, GlobalDataCenter::Instance().scores());
   ShowFireBar(false, engine::Color::white());
+  // The pulse's paintings are made ahead, while the ring waits hidden for fire mode.
+  if (m_circleBar != nullptr) {
+    for (engine::Image* image : m_circleBar->getComponentsInChildren<engine::Image>(true)) {
+      if (image->drawn) {
+        image->drawnAhead = paintedScales(kRingPulseScale);
+      }
+    }
+  }
 }
 
 void UISettingView::UpdateUI(float progress, int scores) {

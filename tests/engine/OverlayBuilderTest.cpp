@@ -1,5 +1,6 @@
 // The interface as overlay quads: image fills, text layout and the order elements are drawn in.
 #include "engine/core/Engine.h"
+#include "engine/render/DrawnPicture.h"
 #include "engine/render/FontAtlas.h"
 #include "engine/render/Image.h"
 #include "engine/render/OverlayBuilder.h"
@@ -137,6 +138,30 @@ TEST(OverlayBuilder, BakesLabelsAheadHiddenScreensAndEveryDigitOfACounterInclude
     EXPECT_FALSE(font->prepare("GO 0123456789", 40.0f, border)) << "border " << border;
   }
   EXPECT_FALSE(OverlayBuilder::prepareText(s, 540, 960, *font)) << "nothing left";
+}
+
+TEST(OverlayBuilder, PaintsAheadThePicturesAnAnimationNamesHiddenOrNot) {
+  Engine e;
+  Scene& s = e.scene();
+  SceneObject& ring = s.create("Ring");
+  ring.addComponent<UIElement>().rect = {0.25f, 0.25f, 0.2f, 0.1f};  // 108 x 96 pixels of 540 x 960
+  ring.setActive(false);
+  int draws = 0;
+  Image& image = ring.addComponent<Image>();
+  image.drawn = std::make_shared<const DrawnPicture>([&draws](int w, int h, int) {
+    ++draws;
+    return Texture::solid("ring", w, h, Color::white());
+  });
+  image.drawnAhead = {1.5f};
+  SceneObject& plain = s.create("Plain");
+  plain.addComponent<UIElement>();
+  plain.addComponent<Image>().drawn = image.drawn;  // names nothing ahead: painted when shown
+  EXPECT_TRUE(OverlayBuilder::preparePicture(s, 540, 960));
+  EXPECT_TRUE(OverlayBuilder::preparePicture(s, 540, 960));
+  EXPECT_FALSE(OverlayBuilder::preparePicture(s, 540, 960));
+  EXPECT_EQ(draws, 2) << "one painting a call, its own size and the one named";
+  EXPECT_TRUE(image.drawn->has(108, 96, 0));
+  EXPECT_TRUE(image.drawn->has(162, 144, 0));
 }
 
 TEST(FontAtlas, LaysOutLinesAndReadsUtf8) {

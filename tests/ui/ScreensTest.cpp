@@ -165,9 +165,16 @@ TEST_F(Screens, TheRingsPulsePaintsItsPicturesAtAFewSizesNeverShrunkMuch) {
   std::set<int> painted;
   int frames = 0;
   for (; frames < 400 && pictures.front().first->rect.w * kPixels > settled + 1e-3f; ++frames) {
+    const float scale = pictures.front().first->rect.w * kPixels / settled;
     for (const auto& [element, image] : pictures) {
       EXPECT_GE(image->drawnOversize, 1.0f);
       EXPECT_LE(image->drawnOversize, 1.1f + 1e-4f) << "shown shrunk by more than a tenth";
+      // Each painting the pulse shows was named ahead, so the renderer has it painted already.
+      const float paintedAt = scale * image->drawnOversize;
+      EXPECT_TRUE(std::abs(paintedAt - 1.0f) < 1e-3f ||
+                  std::any_of(image->drawnAhead.begin(), image->drawnAhead.end(),
+                              [&](float q) { return std::abs(q - paintedAt) < 1e-3f; }))
+          << "painted at " << paintedAt << " of its size";
     }
     painted.insert(static_cast<int>(std::lround(pictures.front().first->rect.w * kPixels *
                                                 pictures.front().second->drawnOversize)));

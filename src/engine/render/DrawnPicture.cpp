@@ -5,6 +5,14 @@
 
 namespace engine {
 
+bool DrawnPicture::has(int width, int height, int variant) const {
+  width = std::max(width, 1);
+  height = std::max(height, 1);
+  return std::any_of(m_drawn.begin(), m_drawn.end(), [&](const Entry& e) {
+    return e.width == width && e.height == height && e.variant == variant;
+  });
+}
+
 const TexturePtr& DrawnPicture::at(int width, int height, int variant) const {
   width = std::max(width, 1);
   height = std::max(height, 1);

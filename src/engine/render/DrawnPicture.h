@@ -23,6 +23,8 @@ class DrawnPicture {
   /// The picture at `width` x `height` pixels (at least 1 x 1), drawn on first use. The returned
   /// reference lasts until the next call.
   const TexturePtr& at(int width, int height, int variant) const;
+  /// Whether at() has the picture at that size and variant without drawing it.
+  bool has(int width, int height, int variant) const;
 
   /// Sizes and variants kept at most; past it the one used longest ago goes. An element whose
   /// size is animated asks for a new size every frame, and each is a picture on the processor and

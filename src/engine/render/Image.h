@@ -6,6 +6,8 @@
 #include "engine/render/DrawnPicture.h"
 #include "engine/render/Sprite.h"
 
+#include <vector>
+
 namespace engine {
 
 class Image : public ComponentOf<Image> {
@@ -23,6 +25,9 @@ class Image : public ComponentOf<Image> {
   /// sizes it paints at serve every size it passes through: painting (on the processor) and
   /// uploading a picture at each new size costs milliseconds a frame.
   float drawnOversize = 1.0f;
+  /// Oversizes (as drawnOversize) that an animation of the element will ask for: the renderer
+  /// paints `drawn` at them ahead, a few a frame, so the animation's first showing paints nothing.
+  std::vector<float> drawnAhead;
   /// How a fill below 1 cuts the image: from the left, from the bottom, or clockwise from the top
   /// around the centre (rings and dials).
   enum class FillMethod { Horizontal, Vertical, Radial360 };

@@ -203,6 +203,46 @@ bool OverlayBuilder::prepareText(const SceneObject& o, const Vec2& screen, Rect 
   return false;
 }
 
+bool OverlayBuilder::preparePicture(const SceneObject& o, const Vec2& screen, Rect stage) {
+  if (const auto* element = o.getComponent<UIElement>(); element != nullptr) {
+    stage = UiStage::pinned(stage, element->pin);
+    const Rect r = element->fullWindow ? Rect{} : UiStage::place(element->rect, stage);
+    const Vec2 size{r.w * screen.x, r.h * screen.y};
+    for (const Image* image : o.getComponents<Image>()) {
+      if (!image->drawn || image->drawnAhead.empty()) {
+        continue;
+      }
+      // Its own size first, then each size the animation will ask for, as addImage asks.
+      for (std::size_t i = 0; i <= image->drawnAhead.size(); ++i) {
+        const Vec2 painted = glm::round(i == 0 ? size : size * image->drawnAhead[i - 1]);
+        const int w = static_cast<int>(painted.x);
+        const int h = static_cast<int>(painted.y);
+        if (!image->drawn->has(w, h, image->drawnVariant)) {
+          image->drawn->at(w, h, image->drawnVariant);
+          return true;
+        }
+      }
+    }
+  }
+  for (std::size_t i = 0; i < o.childCount(); ++i) {
+    if (preparePicture(*o.child(i), screen, stage)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool OverlayBuilder::preparePicture(Scene& scene, int width, int height) {
+  const Vec2 screen{static_cast<float>(width), static_cast<float>(height)};
+  const Rect stage = UiStage::of(screen.x, screen.y);
+  for (std::size_t i = 0; i < scene.rootCount(); ++i) {
+    if (preparePicture(*scene.root(i), screen, stage)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 bool OverlayBuilder::prepareText(Scene& scene, int width, int height, const FontAtlas& font) {
   const Vec2 screen{static_cast<float>(width), static_cast<float>(height)};
   const Rect stage = UiStage::of(screen.x, screen.y);

@@ -28,6 +28,9 @@ class OverlayBuilder {
   /// counters change), so that the frame that first shows a screen does not bake its text; false
   /// once every label is ready. One character a call: a caller spreads the work over frames.
   static bool prepareText(Scene& scene, int width, int height, const FontAtlas& font);
+  /// Paints ahead one picture of an image that names sizes it will be shown at (Image::drawnAhead),
+  /// shown or hidden, at its own size or one of those; false once all are painted.
+  static bool preparePicture(Scene& scene, int width, int height);
   /// Whether the scene shows any text label (so the font is worth loading).
   static bool hasText(Scene& scene);
 
@@ -43,6 +46,7 @@ class OverlayBuilder {
   static float textSize(const Text& text, const Vec2& min, const Vec2& max, float screenHeight);
   static float textBorder(const Text& text, float size);
   static bool prepareText(const SceneObject& o, const Vec2& screen, Rect stage, const FontAtlas& font);
+  static bool preparePicture(const SceneObject& o, const Vec2& screen, Rect stage);
   /// `alpha`: the enclosing canvas groups' fade, multiplied into every quad.
   static void visit(const SceneObject& o, const Vec2& screen, Rect stage, float alpha, const FontAtlas* font,
                     std::vector<OverlayQuad>& out);

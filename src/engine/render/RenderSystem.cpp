@@ -183,30 +183,33 @@ DrawList RenderSystem::build(Scene& scene, const Graphics& graphics, int width, 
     FrameProfile::Span span(scene.engine().profile(), "render_overlay");
     OverlayBuilder::build(scene, list.width, list.height, m_font.get(), list.overlay);
   }
-  prepareText(scene, list.width, list.height);
+  prepareInterface(scene, list.width, list.height);
 
   m_stats.items = list.items.size();
   m_stats.triangles = list.triangleCount();
   return list;
 }
 
-void RenderSystem::prepareText(Scene& scene, int width, int height) {
+void RenderSystem::prepareInterface(Scene& scene, int width, int height) {
   // Not before the first frame is shown, whose time counts on its own; after it, a share of each
-  // frame while any label is not ready, then a look every kTextCheckFrames frames for new text.
-  if (!m_font || ++m_framesBuilt < 2 || (m_textWait > 0 && --m_textWait > 0)) {
+  // frame while anything is not ready, then a look every kReadyCheckFrames frames for new text.
+  if (!m_font || ++m_framesBuilt < 2 || (m_readyWait > 0 && --m_readyWait > 0)) {
     return;
   }
-  FrameProfile::Span span(scene.engine().profile(), "render_prepare_text");
-  // Characters while the frame's share lasts (those of one atlas together, so an atlas in view
-  // is remade once rather than at every character), then the atlases not in view, one a frame.
-  const double budget = std::max(kPrepareMillis, kPrepareShare * 1000.0 * static_cast<double>(scene.engine().time().deltaTime()));
+  FrameProfile::Span span(scene.engine().profile(), "render_prepare");
+  const double budget =
+      std::max(kPrepareMillis, kPrepareShare * 1000.0 * static_cast<double>(scene.engine().time().deltaTime()));
   const auto start = std::chrono::steady_clock::now();
+  // One picture an animation will show, then characters while the frame's share lasts (those
+  // of one atlas together, so an atlas in view is remade once rather than at every character),
+  // then the atlases not in view, one a frame.
+  const bool picture = OverlayBuilder::preparePicture(scene, width, height);
   bool more = true;
   do {
     more = OverlayBuilder::prepareText(scene, width, height, *m_font);
   } while (more && std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() < budget);
-  if (!more && !m_font->prepareAtlas()) {
-    m_textWait = kTextCheckFrames;
+  if (!picture && !more && !m_font->prepareAtlas()) {
+    m_readyWait = kReadyCheckFrames;
   }
 }
 

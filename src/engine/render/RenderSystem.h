@@ -90,10 +90,12 @@ class RenderSystem : public EngineSystem {
   static void sortInto(Groups& groups, DrawList& list);
 
   /// Bakes ahead characters of interface labels that are not ready yet (see
-  /// OverlayBuilder::prepareText), so that a screen's first showing does not bake its text.
-  void prepareText(Scene& scene, int width, int height);
+  /// OverlayBuilder::prepareText) and paints the pictures animations will ask for (see
+  /// OverlayBuilder::preparePicture), so that a screen's first showing or an animation's first
+  /// run does not bake or paint them.
+  void prepareInterface(Scene& scene, int width, int height);
   /// Frames between looks for labels to bake ahead once all were ready.
-  static constexpr int kTextCheckFrames = 30;
+  static constexpr int kReadyCheckFrames = 30;
   /// What a frame spends baking characters ahead (at least one character): this many
   /// milliseconds, or this share of the frame's time where frames are long (a large window on a
   /// software renderer), so that the labels are ready within the first seconds either way.
@@ -119,7 +121,7 @@ class RenderSystem : public EngineSystem {
   std::unique_ptr<FontAtlas> m_font;
   bool m_fontTried = false;
   std::uint64_t m_framesBuilt = 0;
-  int m_textWait = 0;  ///< Frames until the next look for labels to bake ahead.
+  int m_readyWait = 0;  ///< Frames until the next look for labels and pictures to make ahead.
   std::unordered_map<const Mesh*, Bounds> m_bounds;
   MeshPtr m_quad;
   Stats m_stats;
