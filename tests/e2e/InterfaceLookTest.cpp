@@ -22,6 +22,7 @@
 #include "scene/SceneAuthor.h"
 #include "state/GlobalDataCenter.h"
 #define TUMBLE_LEAK_SUPPRESSIONS_ELSEWHERE  // RenderedFrameTest defines them
+#include "support/Pixels.h"
 #include "support/TestWindow.h"
 #include "ui/UIController.h"
 #include "ui/UIGameFailView.h"
@@ -45,15 +46,7 @@ namespace {
 using engine::Color;
 using VS = engine::Selectable::VisualState;
 
-struct Frame {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> rgba;
-  Color at(int x, int y) const {
-    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4u;
-    return {rgba[i] / 255.0f, rgba[i + 1] / 255.0f, rgba[i + 2] / 255.0f, 1.0f};
-  }
-};
+using Frame = testing_support::Pixels;
 
 /// Relative luminance of an sRGB colour, as contrast ratios are defined on.
 float luminance(const Color& c) {

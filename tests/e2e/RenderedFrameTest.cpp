@@ -14,6 +14,7 @@
 #include "level/EnemySkinController.h"
 #include "scene/SceneAuthor.h"
 #include "state/GlobalDataCenter.h"
+#include "support/Pixels.h"
 #include "support/TestWindow.h"
 
 #include <gtest/gtest.h>
@@ -27,17 +28,7 @@ namespace {
 
 using engine::Color;
 
-struct Frame {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> rgba;
-  Color at(int x, int y) const {
-    x = std::clamp(x, 0, width - 1);
-    y = std::clamp(y, 0, height - 1);
-    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4u;
-    return {rgba[i] / 255.0f, rgba[i + 1] / 255.0f, rgba[i + 2] / 255.0f, 1.0f};
-  }
-};
+using Frame = testing_support::Pixels;
 
 float difference(const Color& a, const Color& b) {
   return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});

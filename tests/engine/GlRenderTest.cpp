@@ -17,6 +17,7 @@
 #include "engine/render/TrailRenderer.h"
 #include "engine/render/UIElement.h"
 #include "engine/platform/Window.h"
+#include "support/Pixels.h"
 #include "support/TestWindow.h"
 
 #include <gtest/gtest.h>
@@ -31,15 +32,7 @@ using namespace engine;
 constexpr int kWidth = 270;
 constexpr int kHeight = 480;
 
-struct Pixels {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> rgba;
-  Color at(int x, int y) const {
-    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4u;
-    return {rgba[i] / 255.0f, rgba[i + 1] / 255.0f, rgba[i + 2] / 255.0f, 1.0f};
-  }
-};
+using testing_support::Pixels;
 
 float distance(const Color& a, const Color& b) {
   return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
