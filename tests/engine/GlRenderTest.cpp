@@ -2,6 +2,7 @@
 // a fixture scene of backdrop, lit ring parts, a ball, particles and a trail, read back as pixels.
 // Skips when no display or no OpenGL 3.3 context can be had.
 #include "engine/render/Camera.h"
+#include "engine/render/DrawnPicture.h"
 #include "engine/core/Engine.h"
 #include "engine/render/GlRenderBackend.h"
 #include "engine/render/Image.h"
@@ -234,6 +235,31 @@ TEST_F(GlRender, AShrunkPictureShowsTheMeanOfItsPixels) {
       EXPECT_NEAR(p.at(x, y).r, 0.5f, 0.1f) << x << "," << y;
     }
   }
+}
+
+TEST_F(GlRender, AnInterfacePictureLetsGoOfItsPixelsOnceUploadedAndStillShows) {
+  // The interface's pictures are drawn for one size and read only by the upload: holding their
+  // pixels after it would keep every picture twice. A picture loaded from elsewhere keeps them.
+  const Color orange{1.0f, 0.5f, 0.0f, 1.0f};
+  auto picture = std::make_shared<const DrawnPicture>(
+      [&](int w, int h, int) { return Texture::solid("orange", w, h, orange); });
+  SceneObject& badge = m_engine.scene().create("Badge");
+  badge.addComponent<UIElement>().rect = {0.1f, 0.1f, 0.5f, 0.25f};
+  badge.addComponent<Image>().drawn = picture;
+  const auto kept = std::make_shared<const Texture>(Texture::solid("kept", 8, 8, orange));
+  SceneObject& icon = m_engine.scene().create("Icon");
+  icon.addComponent<UIElement>().rect = {0.7f, 0.7f, 0.1f, 0.1f};
+  icon.addComponent<Image>().sprite = std::make_shared<const Sprite>(Sprite::whole(kept));
+
+  for (int frame = 0; frame < 3; ++frame) {
+    const Pixels p = drawFrame();
+    EXPECT_LT(distance(p.at(kWidth * 3 / 10, kHeight * 9 / 40), orange), 0.02f) << "frame " << frame;
+    EXPECT_LT(distance(p.at(kWidth * 3 / 4, kHeight * 3 / 4), orange), 0.02f) << "frame " << frame;
+  }
+  const TexturePtr& shown = picture->at(135, 120, 0);  // the element's pixel size: 0.5 x 270, 0.25 x 480
+  EXPECT_TRUE(shown->valid());
+  EXPECT_FALSE(shown->hasPixels()) << "on the device only";
+  EXPECT_TRUE(kept->hasPixels());
 }
 
 TEST_F(GlRender, DrawsTheInterfaceOverTheSceneWithFillsAndText) {

@@ -25,7 +25,9 @@ const TexturePtr& DrawnPicture::at(int width, int height, int variant) const {
   }
   // Elements sharing a picture may differ by a pixel, so several sizes are kept at once; the one
   // used longest ago makes room (a frame's quads keep their own).
-  Entry drawn{width, height, variant, std::make_shared<const Texture>(m_draw(width, height, variant)), m_uses};
+  Texture picture = m_draw(width, height, variant);
+  picture.releaseOnUpload = true;  // shown at this one size; the device copy is all it needs
+  Entry drawn{width, height, variant, std::make_shared<const Texture>(std::move(picture)), m_uses};
   if (m_drawn.size() < kKept) {
     m_drawn.push_back(std::move(drawn));
     return m_drawn.back().texture;

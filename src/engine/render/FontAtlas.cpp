@@ -220,6 +220,7 @@ struct FontAtlas::Face {
       Texture t;
       t.name = "font " + std::to_string(pixels) + "px" + (outline > 0 ? " outline " + std::to_string(outline) : "");
       t.mipmaps = false;  // drawn at exactly its own size
+      t.releaseOnUpload = true;  // remade from `alpha` after new characters, never read again
       t.width = width;
       t.height = height;
       t.rgba.resize(alpha.size() * 4u);

@@ -749,6 +749,9 @@ struct GlRenderBackend::Impl {
       glDeleteTextures(1, &it->second.id);
       textures.erase(it);
     }
+    if (!t->hasPixels()) {
+      return white;  // its pixels went with another renderer's upload: nothing to upload here
+    }
     GpuTexture g;
     g.source = t;
     ++uploads.textures;
@@ -792,6 +795,9 @@ struct GlRenderBackend::Impl {
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     }
     textures[t.get()] = g;
+    if (t->releaseOnUpload) {
+      t->releasePixels();
+    }
     return g.id;
   }
 

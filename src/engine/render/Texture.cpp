@@ -11,7 +11,7 @@ std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::lround(std:
 }  // namespace
 
 Color Texture::texel(int x, int y) const {
-  if (!valid()) {
+  if (!hasPixels()) {
     return Color::white();
   }
   x = std::clamp(x, 0, width - 1);
@@ -22,7 +22,7 @@ Color Texture::texel(int x, int y) const {
 }
 
 void Texture::setTexel(int x, int y, const Color& c) {
-  if (!valid() || x < 0 || y < 0 || x >= width || y >= height) {
+  if (!hasPixels() || x < 0 || y < 0 || x >= width || y >= height) {
     return;
   }
   const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4u;

@@ -16,8 +16,9 @@ struct Texture {
   int width = 0;   ///< Pixels.
   int height = 0;  ///< Pixels.
   /// width * height * 4 bytes (red, green, blue, alpha), row 0 at the top; may be empty for a
-  /// texture that only names a resource the renderer loads itself.
-  std::vector<std::uint8_t> rgba;
+  /// texture that only names a resource the renderer loads itself. Mutable only so that the
+  /// renderer can let go of it once it is on the device (see `releaseOnUpload`).
+  mutable std::vector<std::uint8_t> rgba;
   /// Linear filtering when true; nearest texels when false.
   bool smooth = true;
   /// Smaller copies for drawing it small without shimmer; costly to sample on a software
@@ -25,12 +26,25 @@ struct Texture {
   bool mipmaps = true;
   /// Repeats outside 0..1 when true; clamps to the edge when false.
   bool repeat = false;
+  /// The renderer lets go of the pixels once the picture is on the device, so it is not held
+  /// twice: for pictures nothing reads again, made for one window's renderer (the interface's
+  /// drawn pictures, the font's atlases). A new picture is made for a new size anyway.
+  bool releaseOnUpload = false;
 
+  /// A picture to draw: its pixels are all there, or on the device after releasePixels().
   bool valid() const {
     return width > 0 && height > 0 &&
-           rgba.size() == static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u;
+           (released || rgba.size() == static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u);
   }
-  /// The texel at (x, y) from the top left, clamped to the picture; white for an empty texture.
+  /// Whether the pixels themselves are still here (not let go after the upload).
+  bool hasPixels() const { return !released && valid(); }
+  /// Lets go of the pixels: the device copy is all there is from now on.
+  void releasePixels() const {
+    released = true;
+    std::vector<std::uint8_t>().swap(rgba);
+  }
+  /// The texel at (x, y) from the top left, clamped to the picture; white for an empty texture
+  /// or one whose pixels were let go.
   Color texel(int x, int y) const;
   void setTexel(int x, int y, const Color& c);
 
@@ -41,6 +55,9 @@ struct Texture {
   /// A white ring on transparency, `thickness` (0..1) of its radius wide, with smooth edges: the
   /// picture of dials and round meters.
   static Texture ring(std::string name, int size, float thickness);
+
+  /// Set by releasePixels(): the pixels are on the device only.
+  mutable bool released = false;
 };
 
 using TexturePtr = std::shared_ptr<const Texture>;
