@@ -164,6 +164,30 @@ TEST(OverlayBuilder, PaintsAheadThePicturesAnAnimationNamesHiddenOrNot) {
   EXPECT_TRUE(image.drawn->has(162, 144, 0));
 }
 
+TEST(FontAtlas, AtlasSidesAreNeverPowersOfTwoAsTheyGrow) {
+  // The interface's pictures, drawn at their shown size, almost never have a power-of-two side; a
+  // software renderer builds separate machine code for pictures that do, so text sharing the
+  // pictures' kind costs the first frame one compile fewer.
+  std::string error;
+  auto font = FontAtlas::load(FontAtlas::defaultFontFile(), error);
+  ASSERT_TRUE(font) << error;
+  const auto isPowerOfTwo = [](int n) { return n > 0 && (n & (n - 1)) == 0; };
+  std::string many;
+  for (char c = '!'; c <= '~'; ++c) {
+    many += c;
+  }
+  for (const float size : {12.0f, 40.0f, 160.0f}) {
+    float w = 0.0f;
+    for (const std::string& text : {std::string("8"), many}) {  // one character, then enough to grow it
+      const auto glyphs = font->layout(text, size, w);
+      ASSERT_FALSE(glyphs.empty());
+      const engine::Texture& atlas = *glyphs[0].texture;
+      EXPECT_FALSE(isPowerOfTwo(atlas.width)) << size << " px: " << atlas.width;
+      EXPECT_FALSE(isPowerOfTwo(atlas.height)) << size << " px: " << atlas.height;
+    }
+  }
+}
+
 TEST(FontAtlas, LaysOutLinesAndReadsUtf8) {
   std::string error;
   auto font = FontAtlas::load(FontAtlas::defaultFontFile(), error);

@@ -158,8 +158,8 @@ struct FontAtlas::Face {
   int pixels = 0;
   int outline = 0;
   float scale = 1.0f;
-  int width = 256;
-  int height = 64;
+  int width = 255;
+  int height = 63;
   std::vector<unsigned char> alpha;
   std::unordered_map<std::uint32_t, Box> boxes;
   int penX = 1, penY = 1, rowH = 0;  ///< Packing: where the next box goes, and the row's height.
@@ -276,13 +276,16 @@ FontAtlas::Face& FontAtlas::face(int pixels, int outline) const {
     f->pixels = pixels;
     f->outline = outline;
     f->scale = stbtt_ScaleForPixelHeight(&m_font->info, static_cast<float>(pixels));
-    // About eight large characters a row; the atlas grows downwards as it fills.
+    // About eight large characters a row; the atlas grows downwards as it fills. Both sides are
+    // odd (one short of a power of two, and twice an odd height as it grows), as the interface's
+    // pictures drawn at their shown size nearly always are: a software renderer builds separate
+    // machine code for power-of-two pictures, and text would cost the first frame its own.
     int w = 256;
     while (w < (pixels + 2 * outline) * 8 && w < 4096) {
       w *= 2;
     }
-    f->width = w;
-    f->height = 64;
+    f->width = w - 1;
+    f->height = 63;
     f->alpha.assign(static_cast<std::size_t>(f->width) * static_cast<std::size_t>(f->height), 0);
   }
   return *f;
