@@ -804,18 +804,18 @@ struct GlRenderBackend::Impl {
   /// An offscreen framebuffer. Its colour is a picture a later pass reads, or a plain buffer
   /// (multisampled or not), or none; its depth a plain buffer, a picture the shadow test reads,
   /// or none.
-  struct TargetSpec {
+  struct TargetLayout {
     enum class Buffer { None, Plain, Picture };
     Buffer color = Buffer::Plain;
     Buffer depth = Buffer::None;
     int samples = 1;                    ///< For plain buffers.
     GLint pictureFilter = GL_NEAREST;   ///< How later passes read a picture.
-    bool operator==(const TargetSpec&) const = default;
+    bool operator==(const TargetLayout&) const = default;
   };
   struct Target {
     GLuint fbo = 0, color = 0, depth = 0;
     int width = 0, height = 0;
-    TargetSpec spec;
+    TargetLayout layout;
   };
   Target sceneTarget;    ///< Where the scene is drawn when multisampled or scaled.
   Target resolveTarget;  ///< The multisampled scene resolved at its own size, before scaling.
@@ -827,10 +827,10 @@ struct GlRenderBackend::Impl {
 
   static void release(Target& t) {
     glDeleteFramebuffers(1, &t.fbo);
-    for (const auto& [name, kind] : {std::pair{&t.color, t.spec.color}, std::pair{&t.depth, t.spec.depth}}) {
-      if (kind == TargetSpec::Buffer::Picture) {
+    for (const auto& [name, kind] : {std::pair{&t.color, t.layout.color}, std::pair{&t.depth, t.layout.depth}}) {
+      if (kind == TargetLayout::Buffer::Picture) {
         glDeleteTextures(1, name);
-      } else if (kind == TargetSpec::Buffer::Plain) {
+      } else if (kind == TargetLayout::Buffer::Plain) {
         glDeleteRenderbuffers(1, name);
       }
     }
@@ -858,38 +858,38 @@ struct GlRenderBackend::Impl {
     return id;
   }
 
-  /// Makes `t` a w x h target as `spec` says (kept while it already is one); false when the
+  /// Makes `t` a w x h target as `layout` says (kept while it already is one); false when the
   /// driver refuses it.
-  static bool ensure(Target& t, int w, int h, const TargetSpec& spec) {
-    using Buffer = TargetSpec::Buffer;
-    if (t.fbo != 0 && t.width == w && t.height == h && t.spec == spec) {
+  static bool ensure(Target& t, int w, int h, const TargetLayout& layout) {
+    using Buffer = TargetLayout::Buffer;
+    if (t.fbo != 0 && t.width == w && t.height == h && t.layout == layout) {
       return true;
     }
     release(t);
-    t.spec = spec;
+    t.layout = layout;
     glGenFramebuffers(1, &t.fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
-    if (spec.color == Buffer::Picture) {
-      t.color = picture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, w, h, spec.pictureFilter);
+    if (layout.color == Buffer::Picture) {
+      t.color = picture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, w, h, layout.pictureFilter);
       glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
-    } else if (spec.color == Buffer::Plain) {
-      t.color = plainBuffer(GL_RGBA8, w, h, spec.samples);
+    } else if (layout.color == Buffer::Plain) {
+      t.color = plainBuffer(GL_RGBA8, w, h, layout.samples);
       glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
     } else {
       const GLenum none = GL_NONE;
       glDrawBuffers(1, &none);
       glReadBuffer(GL_NONE);
     }
-    if (spec.depth == Buffer::Picture) {
+    if (layout.depth == Buffer::Picture) {
       // Integer depth: the one kind OpenGL ES takes for a 24-bit depth texture. Read through the
       // comparing sampler, filtered, for softer shadow edges.
       t.depth = picture(GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, w, h, GL_LINEAR);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
       glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, t.depth, 0);
-    } else if (spec.depth == Buffer::Plain) {
+    } else if (layout.depth == Buffer::Plain) {
       // A picture's depth is single-sampled, as the picture is.
-      t.depth = plainBuffer(GL_DEPTH_COMPONENT24, w, h, spec.color == Buffer::Picture ? 1 : spec.samples);
+      t.depth = plainBuffer(GL_DEPTH_COMPONENT24, w, h, layout.color == Buffer::Picture ? 1 : layout.samples);
       glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
     }
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
@@ -1020,7 +1020,7 @@ struct GlRenderBackend::Impl {
   // [SECTION] Frame
 
   void shadowPass(const DrawList& list) {
-    using Buffer = TargetSpec::Buffer;
+    using Buffer = TargetLayout::Buffer;
     if (!ensure(shadowMap, kShadowSize, kShadowSize, {.color = Buffer::None, .depth = Buffer::Picture})) {
       return;
     }
@@ -1236,7 +1236,7 @@ struct GlRenderBackend::Impl {
       const bool cached = keepable && c.valid && c.key == key;
       // The copy's program is built when the copying starts, after the first frames.
       if ((cached || (keepable && c.sameFrames >= kSameFramesToCache &&
-                      ensure(c.target, width, height, {.color = TargetSpec::Buffer::Picture}))) &&
+                      ensure(c.target, width, height, {.color = TargetLayout::Buffer::Picture}))) &&
           ready(copy)) {
         if (!cached) {
           glBindFramebuffer(GL_FRAMEBUFFER, c.target.fbo);
@@ -1400,7 +1400,7 @@ struct GlRenderBackend::Impl {
     const int sw = std::max(1, static_cast<int>(static_cast<float>(w) * scale + 0.5f));
     const int sh = std::max(1, static_cast<int>(static_cast<float>(h) * scale + 0.5f));
     const int samples = std::min(std::max(list.msaaSamples, 1), static_cast<int>(maxSamples));
-    using Buffer = TargetSpec::Buffer;
+    using Buffer = TargetLayout::Buffer;
     // Edges smoothed in a pass over the finished scene: the scene goes into a picture first,
     // read between its pixels along an edge.
     const bool smoothed =
@@ -1436,7 +1436,7 @@ struct GlRenderBackend::Impl {
       GLuint source = sceneTarget.fbo;
       // OpenGL ES blits a multisampled picture only into a single-sampled one of its own size,
       // never straight into the window.
-      if (sceneTarget.spec.samples > 1 && (sw != w || sh != h || es) && ensure(resolveTarget, sw, sh, {})) {
+      if (sceneTarget.layout.samples > 1 && (sw != w || sh != h || es) && ensure(resolveTarget, sw, sh, {})) {
         blit(sceneTarget.fbo, sw, sh, resolveTarget.fbo, sw, sh);
         source = resolveTarget.fbo;
       }
