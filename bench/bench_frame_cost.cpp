@@ -10,6 +10,8 @@
 //                    [--game PATH] [--bare PATH]   (other builds' programs, to compare builds)
 // TUMBLE_BENCH_SECONDS sets the length of each measured run (default 20). Each child is limited
 // to the same cores; LP_NUM_THREADS (the software renderer's threads) defaults to 2.
+// A first frame moves by a fifth from one start to the next, so each first-frame figure, the bare
+// program's as well as the game's, is the median of TUMBLE_BENCH_STARTS short starts (default 3).
 //
 // Mesa keeps compiled shaders in a cache on disk: the measured runs find the game's there (a
 // short run first puts them in, as any earlier start of the game would), and the cold runs give
@@ -22,6 +24,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -106,6 +109,27 @@ std::string coldCache(const std::string& name) {
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return "MESA_SHADER_CACHE_DIR=" + dir.string();
+}
+
+int startsPerFigure() {
+  const char* s = std::getenv("TUMBLE_BENCH_STARTS");
+  const int n = s != nullptr ? std::atoi(s) : 3;
+  return n > 0 ? n : 1;
+}
+
+/// The median first frame of `starts` runs of `run`, or nothing when one of them failed.
+template <typename Run>
+std::optional<double> medianFirstFrame(int starts, Run run) {
+  std::vector<double> seconds;
+  for (int i = 0; i < starts; ++i) {
+    const std::optional<Figures> f = run();
+    if (!f) {
+      return std::nullopt;
+    }
+    seconds.push_back(f->firstFrameS);
+  }
+  std::sort(seconds.begin(), seconds.end());
+  return seconds[seconds.size() / 2];
 }
 
 std::string sizeText(const app::WindowSize& s) { return std::to_string(s.width) + "x" + std::to_string(s.height); }
@@ -222,10 +246,12 @@ int main(int argc, char** argv) {
       "bare s / game s, x bare (goal) | first frame, empty cache: bare s / game s, x bare (goal) | peak memory: bare MB "
       "/ game MB, x bare (goal) |\n|---|---|---|---|---|---|---|\n";
   int failures = 0;
+  const int starts = startsPerFigure();
   for (const app::WindowSize& size : sizes) {
     const auto bare = runBare(size, seconds);
-    const auto bareCold = runBare(size, "0.5", {coldCache("bare-cache")});
-    if (!bare || !bareCold) {
+    const auto bareWarm = medianFirstFrame(starts, [&] { return runBare(size, "0.5"); });
+    const auto bareCold = medianFirstFrame(starts, [&] { return runBare(size, "0.5", {coldCache("bare-cache")}); });
+    if (!bare || !bareWarm || !bareCold) {
       std::fprintf(stderr, "bench_frame_cost: the bare program failed at %s (is there a display? run under xvfb-run)\n",
                    sizeText(size).c_str());
       return 1;
@@ -235,8 +261,10 @@ int main(int argc, char** argv) {
       // installation; the measured run is a later start at the level asked for.
       runGame(size, q, "1", true);
       const auto game = runGame(size, q, seconds, false);
-      const auto cold = runGame(size, q, "0.5", false, {coldCache("game-cache")});
-      if (!game || !cold) {
+      const auto warm = medianFirstFrame(starts, [&] { return runGame(size, q, "0.5", false); });
+      const auto cold =
+          medianFirstFrame(starts, [&] { return runGame(size, q, "0.5", false, {coldCache("game-cache")}); });
+      if (!game || !warm || !cold) {
         std::fprintf(stderr, "bench_frame_cost: the game failed at %s, %s\n", sizeText(size).c_str(), q.c_str());
         ++failures;
         continue;
@@ -246,18 +274,16 @@ int main(int argc, char** argv) {
       std::snprintf(buf, sizeof buf, "| %s | %s | %.0f / %s | %.2f / %s | %.3f / %.3f, %s | %.3f / %.3f, %s | %.1f / %.1f, %s |\n",
                     sizeText(size).c_str(), q.c_str(), bare->medianFps,
                     against(game->medianFps, goals.minFps, true).c_str(), bare->p99Ms,
-                    against(game->p99Ms, goals.maxP99Ms, false, 2).c_str(), bare->firstFrameS, game->firstFrameS,
-                    against(game->firstFrameS / bare->firstFrameS, kWarmFirstFrameGoal, false, 2, " x").c_str(),
-                    bareCold->firstFrameS, cold->firstFrameS,
-                    against(cold->firstFrameS / bareCold->firstFrameS, kColdFirstFrameGoal, false, 2, " x").c_str(),
-                    bare->peakMb, game->peakMb,
-                    against(game->peakMb / bare->peakMb, kPeakMemoryGoal, false, 2, " x").c_str());
+                    against(game->p99Ms, goals.maxP99Ms, false, 2).c_str(), *bareWarm, *warm,
+                    against(*warm / *bareWarm, kWarmFirstFrameGoal, false, 2, " x").c_str(), *bareCold, *cold,
+                    against(*cold / *bareCold, kColdFirstFrameGoal, false, 2, " x").c_str(), bare->peakMb,
+                    game->peakMb, against(game->peakMb / bare->peakMb, kPeakMemoryGoal, false, 2, " x").c_str());
       table += buf;
       std::fprintf(stderr, "%s", buf);  // progress as the series runs
     }
   }
-  std::printf("Frame cost, %s s runs, LP_NUM_THREADS=%s\n\n%s", seconds.c_str(), std::getenv("LP_NUM_THREADS"),
-              table.c_str());
+  std::printf("Frame cost, %s s runs, first frames the median of %d starts, LP_NUM_THREADS=%s\n\n%s", seconds.c_str(),
+              starts, std::getenv("LP_NUM_THREADS"), table.c_str());
   std::filesystem::remove_all(scratch("").parent_path());
   return failures == 0 ? 0 : 1;
 }
