@@ -15,7 +15,9 @@
 //
 // Mesa keeps compiled shaders in a cache on disk: the measured runs find the game's there (a
 // short run first puts them in, as any earlier start of the game would), and the cold runs give
-// the first frame of a start with an empty cache, as on a freshly installed machine.
+// the first frame of a start with an empty cache, as on a freshly installed machine (without the
+// linked programs the game keeps in its data folder either).
+#include "app/GameSession.h"
 #include "app/Options.h"
 #include "engine/core/Trace.h"
 
@@ -262,8 +264,11 @@ int main(int argc, char** argv) {
       runGame(size, q, "1", true);
       const auto game = runGame(size, q, seconds, false);
       const auto warm = medianFirstFrame(starts, [&] { return runGame(size, q, "0.5", false); });
-      const auto cold =
-          medianFirstFrame(starts, [&] { return runGame(size, q, "0.5", false, {coldCache("game-cache")}); });
+      // An empty cache is the driver's and the game's own: the programs it kept go too.
+      const auto cold = medianFirstFrame(starts, [&] {
+        std::filesystem::remove_all(scratch("data") / app::GameSession::kProgramDir);
+        return runGame(size, q, "0.5", false, {coldCache("game-cache")});
+      });
       if (!game || !warm || !cold) {
         std::fprintf(stderr, "bench_frame_cost: the game failed at %s, %s\n", sizeText(size).c_str(), q.c_str());
         ++failures;

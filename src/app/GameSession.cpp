@@ -272,7 +272,10 @@ int GameSession::runWindowed() {
     std::fprintf(stderr, "tumbleorb: %s\n", error.c_str());
     return 1;
   }
-  std::unique_ptr<engine::GlRenderBackend> backend = engine::GlRenderBackend::create(error, &engine::Window::hasCurrentContext);
+  // Linked shader programs are kept with the player's data, so a later start loads them.
+  const std::filesystem::path programDir = e.config().dataDir.empty() ? std::filesystem::path() : e.config().dataDir / kProgramDir;
+  std::unique_ptr<engine::GlRenderBackend> backend =
+      engine::GlRenderBackend::create(error, &engine::Window::hasCurrentContext, programDir);
   if (!backend) {
     std::fprintf(stderr, "tumbleorb: %s\n", error.c_str());
     return 1;

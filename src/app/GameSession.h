@@ -32,6 +32,8 @@ class GameSession {
   static constexpr double kHeadlessFrame = 1.0 / 60.0;
   /// Where the window's place is kept between starts, in the data dir.
   static constexpr const char* kPlacementFile = "window.json";
+  /// Where in the data folder the renderer keeps its linked shader programs between starts.
+  static constexpr const char* kProgramDir = "shader-programs";
 
   /// Prepares a run; answers nullptr with `error` (and exit code 2) for bad input such as a
   /// script with a bad line or a trace file that cannot be written.

@@ -19,12 +19,17 @@
 #include "engine/render/UIElement.h"
 #include "engine/platform/Window.h"
 #include "support/Pixels.h"
+#include "support/TempDir.h"
 #include "support/TestWindow.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -329,3 +334,71 @@ TEST_F(GlRender, BurstsStartedTogetherAtOneSpotEachShowTheirOwnColour) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::filesystem::path> filesIn(const std::filesystem::path& dir) {
+  std::vector<std::filesystem::path> out;
+  if (std::filesystem::exists(dir)) {
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+      out.push_back(e.path());
+    }
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+}  // namespace
+
+TEST_F(GlRender, ProgramsKeptFromAnEarlierStartAreLoadedAndADamagedOneIsBuiltAgain) {
+  buildScene();
+  testing_support::TempDir tmp;
+  const std::filesystem::path dir = tmp.path() / "programs";
+  // A start: a renderer of its own drawing three frames at every level (the third copies the
+  // backdrop), so that every program the levels use is built; the frames as read back.
+  const auto start = [&] {
+    std::string error;
+    auto backend = GlRenderBackend::create(error, &engine::Window::hasCurrentContext, dir);
+    EXPECT_TRUE(backend) << error;
+    std::vector<std::vector<std::uint8_t>> frames;
+    for (int level = 0; backend && level < m_engine.graphics().qualityLevelCount(); ++level) {
+      m_engine.graphics().setQualityLevel(level);
+      for (int frame = 0; frame < 3; ++frame) {
+        backend->draw(m_render->build(m_engine.scene(), m_engine.graphics(), kWidth, kHeight));
+        frames.push_back(m_window->readPixels());
+      }
+    }
+    return frames;
+  };
+  const auto first = start();
+  const std::vector<std::filesystem::path> kept = filesIn(dir);
+  if (kept.empty()) {
+    GTEST_SKIP() << "the driver hands out no program binaries";
+  }
+  EXPECT_GE(kept.size(), 6u) << "lit, vertex-lit, flat, backdrop, copy, smoothing and depth programs";
+
+  // Loaded, not built again: nothing is saved anew, and every frame is the same.
+  const auto longAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
+  for (const auto& f : kept) {
+    std::filesystem::last_write_time(f, longAgo);
+  }
+  EXPECT_EQ(start(), first);
+  for (const auto& f : kept) {
+    EXPECT_EQ(std::filesystem::last_write_time(f), longAgo) << f;
+  }
+
+  // The driver refuses a damaged binary (the store's own check passes: only its bytes changed);
+  // the program is built from its sources again and saved whole.
+  const std::filesystem::path damaged = kept.front();
+  const auto size = std::filesystem::file_size(damaged);
+  {
+    std::fstream f(damaged, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(static_cast<std::streamoff>(size) - 64);
+    const std::string noise(48, '\x5a');
+    f.write(noise.data(), static_cast<std::streamsize>(noise.size()));
+  }
+  EXPECT_EQ(start(), first);
+  EXPECT_NE(std::filesystem::last_write_time(damaged), longAgo);
+  EXPECT_EQ(std::filesystem::file_size(damaged), size);
+  EXPECT_EQ(filesIn(dir), kept);
+}

@@ -7,6 +7,7 @@
 
 #include "engine/core/FrameProfile.h"
 #include "engine/render/MeshFactory.h"
+#include "engine/render/ProgramBinaryStore.h"
 
 #include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -381,7 +383,58 @@ GLuint compile(GLenum type, const char* src, std::string& error) {
   return s;
 }
 
-GLuint link(const char* vs, const char* fs, std::string& error) {
+/// Where linked programs are kept between starts, and what names the driver that made them.
+struct ProgramBinaries {
+  const ProgramBinaryStore* store = nullptr;  ///< None: every program compiles.
+  std::string driver;                         ///< Vendor, renderer and version, as the driver says.
+  std::string key(const char* vs, const char* fs) const { return driver + '\n' + vs + '\n' + fs; }
+};
+
+/// The program `binaries` kept for these sources, when the driver still takes it; else 0.
+GLuint loadBinary(const ProgramBinaries& binaries, const char* vs, const char* fs) {
+  if (binaries.store == nullptr) {
+    return 0;
+  }
+  const std::optional<ProgramBinaryStore::Binary> b = binaries.store->load(binaries.key(vs, fs));
+  if (!b) {
+    return 0;
+  }
+  const GLuint p = glCreateProgram();
+  glProgramBinary(p, b->format, b->bytes.data(), static_cast<GLsizei>(b->bytes.size()));
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (ok == 0) {
+    glDeleteProgram(p);  // another driver's, or damaged: compiled again and saved anew
+    return 0;
+  }
+  return p;
+}
+
+void saveBinary(const ProgramBinaries& binaries, GLuint p, const char* vs, const char* fs) {
+  GLint length = 0;
+  glGetProgramiv(p, GL_PROGRAM_BINARY_LENGTH, &length);
+  if (length <= 0) {
+    return;
+  }
+  ProgramBinaryStore::Binary b;
+  b.bytes.resize(static_cast<std::size_t>(length));
+  GLenum format = 0;
+  GLsizei written = 0;
+  glGetProgramBinary(p, length, &written, &format, b.bytes.data());
+  if (written <= 0) {
+    return;
+  }
+  b.bytes.resize(static_cast<std::size_t>(written));
+  b.format = format;
+  binaries.store->save(binaries.key(vs, fs), b);
+}
+
+/// The program of these sources: the one kept from an earlier start when there is one, else
+/// compiled and linked (and kept for the next start).
+GLuint link(const char* vs, const char* fs, std::string& error, const ProgramBinaries& binaries = {}) {
+  if (const GLuint kept = loadBinary(binaries, vs, fs); kept != 0) {
+    return kept;
+  }
   const GLuint v = compile(GL_VERTEX_SHADER, vs, error);
   if (v == 0) {
     return 0;
@@ -394,6 +447,9 @@ GLuint link(const char* vs, const char* fs, std::string& error) {
   const GLuint p = glCreateProgram();
   glAttachShader(p, v);
   glAttachShader(p, f);
+  if (binaries.store != nullptr) {
+    glProgramParameteri(p, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
+  }
   glLinkProgram(p);
   glDeleteShader(v);
   glDeleteShader(f);
@@ -403,6 +459,9 @@ GLuint link(const char* vs, const char* fs, std::string& error) {
     error = "shader program does not link: " + buildLog(p, glGetProgramInfoLog);
     glDeleteProgram(p);
     return 0;
+  }
+  if (binaries.store != nullptr) {
+    saveBinary(binaries, p, vs, fs);
   }
   return p;
 }
@@ -565,6 +624,8 @@ struct GlRenderBackend::Impl {
   std::uint64_t frames = 0;
   bool warnedTarget = false;
   GlRenderBackend::ContextCheck contextCurrent = nullptr;
+  std::unique_ptr<ProgramBinaryStore> binaryStore;
+  ProgramBinaries binaries;
 
   // Counting each draw's pixels, for measuring: a query around each draw, read back at the end
   // of the frame.
@@ -1056,7 +1117,7 @@ struct GlRenderBackend::Impl {
     if (p.id == 0 && !p.broken) {
       ++uploads.programs;
       std::string error;
-      p.id = link(p.vertexSource.c_str(), p.fragmentSource.c_str(), error);
+      p.id = link(p.vertexSource.c_str(), p.fragmentSource.c_str(), error, binaries);
       if (p.id == 0) {
         p.broken = true;
         std::fprintf(stderr, "tumbleorb: render: %s\n", error.c_str());
@@ -1456,10 +1517,21 @@ GlRenderBackend::GlRenderBackend() : m_impl(std::make_unique<Impl>()) {}
 
 GlRenderBackend::~GlRenderBackend() = default;
 
-std::unique_ptr<GlRenderBackend> GlRenderBackend::create(std::string& error, ContextCheck contextCurrent) {
+std::unique_ptr<GlRenderBackend> GlRenderBackend::create(std::string& error, ContextCheck contextCurrent,
+                                                         const std::filesystem::path& programDir) {
   std::unique_ptr<GlRenderBackend> b(new GlRenderBackend());
   Impl& m = *b->m_impl;
   m.contextCurrent = contextCurrent;
+  GLint binaryFormats = 0;
+  glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &binaryFormats);
+  if (!programDir.empty() && binaryFormats > 0) {
+    m.binaryStore = std::make_unique<ProgramBinaryStore>(programDir);
+    const auto text = [](GLenum name) {
+      const auto* t = reinterpret_cast<const char*>(glGetString(name));
+      return std::string(t != nullptr ? t : "?");
+    };
+    m.binaries = {m.binaryStore.get(), text(GL_VENDOR) + '\n' + text(GL_RENDERER) + '\n' + text(GL_VERSION)};
+  }
   struct Source {
     Program* program;
     std::string vs;
@@ -1480,7 +1552,7 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::create(std::string& error, Con
   // What every frame draws at every level is built now, so a driver that cannot build it is
   // refused here; the rest on first use.
   for (Program* p : {&m.plainVertexLit, &m.unlit, &m.backdrop}) {
-    p->id = link(p->vertexSource.c_str(), p->fragmentSource.c_str(), error);
+    p->id = link(p->vertexSource.c_str(), p->fragmentSource.c_str(), error, m.binaries);
     if (p->id == 0) {
       return nullptr;
     }

@@ -8,6 +8,7 @@
 #include "engine/render/RenderBackend.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,7 +23,10 @@ class GlRenderBackend : public RenderBackend {
   /// Needs a current OpenGL 3.3 core context; answers nullptr with `error` when the shaders do
   /// not build. When `contextCurrent` says the context is gone at destruction, the device objects
   /// went with it and are not released; without it they are released as if it were current.
-  static std::unique_ptr<GlRenderBackend> create(std::string& error, ContextCheck contextCurrent);
+  /// With a `programDir`, linked programs are kept there as the driver's binaries and loaded
+  /// from there at later starts (when the driver hands binaries out), instead of compiled.
+  static std::unique_ptr<GlRenderBackend> create(std::string& error, ContextCheck contextCurrent,
+                                                 const std::filesystem::path& programDir = {});
   ~GlRenderBackend() override;
   GlRenderBackend(const GlRenderBackend&) = delete;
   GlRenderBackend& operator=(const GlRenderBackend&) = delete;
