@@ -9,6 +9,9 @@
 // The figures do not depend on the machine's speed, only on what is drawn. With TUMBLE_BENCH_PNG=DIR
 // each run also writes its frames at 3, 5 and 7 s of game time there (DIR/WxH-quality-Ts.png), the
 // same frames at every level and in every build, for side-by-side comparison.
+// TUMBLE_BENCH_FRAMES=A-B counts (or times) only the frames from A to B (from 1, at 60 a second of
+// game time) instead of every frame after the first second, and writes each of them as
+// DIR/WxH-quality-fN.png instead: a moment's frames alone, such as fire mode's start.
 // With TUMBLE_BENCH_TIME=1 nothing is counted and the table gives instead what drawing those same
 // frames costs on this machine: each frame is drawn three times and the fastest kept, and the table
 // gives the median wall time of a frame's drawing and showing, and the
@@ -129,9 +132,16 @@ double processCpuMs() {
   return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
 
-/// One run of the bot at `quality` in a window of `size`, every frame drawn and counted.
+/// Frames from `from` to `to`, counted from 1; none when `to` < `from`.
+struct FrameRange {
+  int from = 0;
+  int to = -1;
+};
+
+/// One run of the bot at `quality` in a window of `size`, every frame drawn and those after the
+/// first second (or those of `range`) counted.
 Budget measure(engine::Window& window, const app::WindowSize& size, int quality, double seconds, bool timed,
-               std::string& error) {
+               const FrameRange& range, std::string& error) {
   Budget budget;
   const auto dir = std::filesystem::temp_directory_path() / ("tumbleorb-bench-pixels-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
@@ -162,25 +172,30 @@ Budget measure(engine::Window& window, const app::WindowSize& size, int quality,
   // The first second settles the start (the backdrop's picture, the first level's column).
   const int settle = 60;
   const char* pngDir = std::getenv("TUMBLE_BENCH_PNG");
+  const bool pngRange = range.to >= range.from;
   const std::array<const char*, 3> qualityNames{"low", "medium", "high"};
   int frame = 0;
   while (session->stepHeadless()) {
     const auto start = std::chrono::steady_clock::now();
     const double cpuStart = processCpuMs();
     render.render(e);
-    if (pngDir != nullptr && (frame + 1) % 120 == 60 && (frame + 1) / 60 >= 3) {
+    const bool inRange = frame + 1 >= range.from && frame + 1 <= range.to;
+    if (pngDir != nullptr && (pngRange ? inRange : (frame + 1) % 120 == 60 && (frame + 1) / 60 >= 3)) {
       const std::string file = std::string(pngDir) + "/" + std::to_string(size.width) + "x" +
                                std::to_string(size.height) + "-" + qualityNames[static_cast<std::size_t>(quality)] +
-                               "-" + std::to_string((frame + 1) / 60) + "s.png";
+                               "-" + (pngRange ? "f" + std::to_string(frame + 1) : std::to_string((frame + 1) / 60) + "s") +
+                               ".png";
       std::string pngError;
       if (!window.writePng(file, pngError)) {
         std::fprintf(stderr, "bench_pixel_budget: %s\n", pngError.c_str());
       }
     }
     window.swap();
-    if (++frame <= settle) {
+    if (pngRange ? !inRange : frame + 1 <= settle) {
+      ++frame;
       continue;
     }
+    ++frame;
     if (timed) {
       // The same frame drawn twice more, the fastest of the three kept: what the other
       // programs on the machine add to a frame now and then stays out of the figure.
@@ -249,6 +264,13 @@ int main(int argc, char** argv) {
   const double seconds = secondsText != nullptr ? std::atof(secondsText) : 10.0;
   const char* timeText = std::getenv("TUMBLE_BENCH_TIME");
   const bool timed = timeText != nullptr && std::string(timeText) == "1";
+  FrameRange range;
+  if (const char* framesText = std::getenv("TUMBLE_BENCH_FRAMES");
+      framesText != nullptr && (std::sscanf(framesText, "%d-%d", &range.from, &range.to) != 2 || range.from < 1 ||
+                                range.to < range.from)) {
+    std::fprintf(stderr, "bench_pixel_budget: TUMBLE_BENCH_FRAMES is not A-B with 1 <= A <= B: %s\n", framesText);
+    return 2;
+  }
   const std::array<double, 3> goals{2.0, 3.0, 3.0};
 
   if (timed) {
@@ -284,7 +306,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     for (const int q : qualities) {
-      Budget b = measure(*window, size, q, seconds, timed, error);
+      Budget b = measure(*window, size, q, seconds, timed, range, error);
       if (b.frames == 0) {
         std::fprintf(stderr, "bench_pixel_budget: %s\n", error.c_str());
         ++failures;

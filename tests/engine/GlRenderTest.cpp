@@ -85,6 +85,7 @@ class GlRender : public ::testing::Test {
     }
     auto backend = GlRenderBackend::create(error, &engine::Window::hasCurrentContext);
     ASSERT_TRUE(backend) << error;
+    m_gl = backend.get();
     m_render = &m_engine.addSystem(std::make_unique<RenderSystem>(std::move(backend)));
     m_engine.graphics().setScreenSize(m_window->drawableWidth(), m_window->drawableHeight());
   }
@@ -150,6 +151,7 @@ class GlRender : public ::testing::Test {
   std::unique_ptr<Window> m_window;  // outlives the engine, whose renderer needs its context
   Engine m_engine;
   RenderSystem* m_render = nullptr;
+  GlRenderBackend* m_gl = nullptr;  // owned by m_render
   Camera* m_camera = nullptr;
   SceneObject* m_ball = nullptr;
 };
@@ -330,6 +332,83 @@ TEST_F(GlRender, BurstsStartedTogetherAtOneSpotEachShowTheirOwnColour) {
   const Pixels p = drawFrame();
   for (std::size_t i = 0; i < colours.size(); ++i) {
     EXPECT_GT(shareLike(p, colours[i]), 0.002f) << "burst " << i;
+  }
+}
+
+TEST_F(GlRender, AColourOverTheWholeViewLooksTheSameFoldedIntoTheSceneAsDrawnOverIt) {
+  // A plain colour laid over the whole view first in the interface (a flash) is folded into the
+  // scene's draws instead of being drawn as a layer of its own: opaque, see-through and additive
+  // draws, the backdrop drawn and copied, and the smoothing pass must all show what the layer
+  // showed. With a marker drawn before it, the same colour is no longer the interface's first
+  // quad and is drawn as a layer, as a reference.
+  buildScene();
+  Scene& s = m_engine.scene();
+  SceneObject& glass = s.create("Glass");
+  glass.setPosition({0.25f, 0.3f, 0.4f});
+  auto& gr = glass.addComponent<MeshRenderer>(share(MeshFactory::sphere("glass", 0.2f, 16)),
+                                              makeMaterial("Glass", Shader::Lit, BlendMode::Alpha));
+  gr.material().setColor({0.2f, 0.4f, 1.0f, 0.5f});
+  gr.material().depthWrite = false;
+  gr.material().renderQueue = Material::kQueueTransparent;
+  SceneObject& glow = s.create("Glow");
+  glow.setPosition({-0.45f, 1.25f, 0.8f});  // over the backdrop alone
+  auto& sr = glow.addComponent<SpriteRenderer>();
+  sr.size = {0.4f, 0.4f};
+  auto glowMaterial = makeMaterial("Glow", Shader::Unlit, BlendMode::Additive);
+  // Light that adds up to less than full: where the sum saturates, the layer over it shows less of
+  // it than the scene folded (the window clamps the sum before the layer is blended).
+  glowMaterial->setColor({0.0f, 0.0f, 0.35f, 0.8f});
+  glowMaterial->depthWrite = false;
+  glowMaterial->renderQueue = Material::kQueueTransparent;
+  sr.setSharedMaterial(glowMaterial);
+
+  constexpr int kMarker = 3;
+  SceneObject& marker = s.create("Marker");
+  marker.addComponent<UIElement>().rect = {0.0f, 0.0f, static_cast<float>(kMarker) / kWidth, static_cast<float>(kMarker) / kHeight};
+  marker.addComponent<Image>().color = Color::white();
+  SceneObject& flash = s.create("Flash");
+  flash.addComponent<UIElement>().rect = {0.0f, 0.0f, 1.0f, 1.0f};
+  auto& veil = flash.addComponent<Image>();
+  ASSERT_TRUE(m_gl->setPixelCounting(true)) << "the driver counts no pixels";
+  const auto interfacePixels = [&] {
+    std::uint64_t n = 0;
+    for (const auto& c : m_gl->pixelCounts()) {
+      n += c.pass == GlRenderBackend::Pass::Interface ? c.shaded : 0;
+    }
+    return n;
+  };
+  const std::uint64_t view = static_cast<std::uint64_t>(kWidth) * kHeight;
+
+  struct Case {
+    const char* name;
+    Color colour;
+  };
+  for (const Case& c : {Case{"warm, half", {1.0f, 0.62f, 0.2f, 0.52f}}, Case{"white, faint", {1.0f, 1.0f, 1.0f, 0.1f}},
+                        Case{"dark, nearly opaque", {0.1f, 0.0f, 0.2f, 0.9f}}}) {
+    veil.color = c.colour;
+    for (int level = 0; level < m_engine.graphics().qualityLevelCount(); ++level) {
+      SCOPED_TRACE(std::string(c.name) + ", " + m_engine.graphics().qualityLevels()[static_cast<std::size_t>(level)].name);
+      m_engine.graphics().setQualityLevel(level);
+      // Several frames of each: the backdrop is drawn at first, then copied from its picture.
+      for (int frame = 0; frame < 4; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        marker.setActive(true);
+        const Pixels layered = drawFrame();
+        EXPECT_GE(interfacePixels(), view) << "the reference draws the colour as a layer";
+        marker.setActive(false);
+        const Pixels folded = drawFrame();
+        EXPECT_EQ(interfacePixels(), 0u) << "folded into the scene, nothing is drawn over it";
+        float worst = 0.0f;
+        for (int y = 0; y < kHeight; ++y) {
+          for (int x = 0; x < kWidth; ++x) {
+            if (x > kMarker || y > kMarker) {
+              worst = std::max(worst, distance(folded.at(x, y), layered.at(x, y)));
+            }
+          }
+        }
+        EXPECT_LE(worst, 2.5f / 255.0f) << "largest difference, of 255: " << worst * 255.0f;
+      }
+    }
   }
 }
 

@@ -77,6 +77,16 @@ void main() {
 }
 )";
 
+// A colour laid over the whole scene by its amount, folded into each of the scene's draws so it
+// costs no pass of its own: every colour a draw leaves is taken toward uVeil.rgb by uVeil.a,
+// which gives the picture of a layer blended over the finished scene, opaque and "over"-blended
+// draws alike (the mix commutes with that blending). An additive draw is given black, so it adds
+// only (1 - amount) of its light. A zero amount leaves every colour as it is. The colour is
+// clamped first, as the window clamps what a draw writes: lit colours go past one.
+#define VEIL \
+  "uniform vec4 uVeil;\n" \
+  "vec3 veiled(vec3 c) { return mix(clamp(c, 0.0, 1.0), uVeil.rgb, uVeil.a); }\n"
+
 // The light of glossy solid surfaces, shared by the lit stages below: hemisphere ambient, two
 // directional lights, a Blinn-Phong highlight of the key light, a rim of sky reflection at grazing
 // angles, and fog with distance. A lit stage's source is "#version", this, then its own body
@@ -103,7 +113,7 @@ vec3 highlight(vec3 n, vec3 v) {
 }
 float skyRim(vec3 n, vec3 v) { return (uFlags & 4) != 0 ? pow(1.0 - max(dot(n, v), 0.0), 4.0) * 0.45 * uGloss : 0.0; }
 float fogAmount(vec3 world) { return clamp((length(uCamPos - world) - uFog.x) * uFog.y, 0.0, 1.0); }
-)";
+)" VEIL;
 
 // Per pixel: ambient and diffuse light are taken per vertex (the ring parts are flat faces, where
 // that is exact), the highlight and the key light's shadow map per pixel.
@@ -169,7 +179,7 @@ void main() {
   vec3 specular = highlight(n, normalize(uCamPos - vPos)) * lit;
   vec3 color = base.rgb * (vAmbient * mix(0.6, 1.0, lit) + vKey * lit + vFill) + specular;
   color = mix(color, uSky * 1.15, vFresnel);
-  fragColor = vec4(mix(color, uFogColor, vFog), base.a);
+  fragColor = vec4(veiled(mix(color, uFogColor, vFog)), base.a);
 }
 )";
 
@@ -204,7 +214,7 @@ std::string litVertexSource(const char* body) { return std::string(kGlslVersion)
 std::string litFragmentSource(const char* body) { return std::string(kGlslVersion) + lighting() + body; }
 
 // The colour the vertices took (a texture, if any, multiplies the lit colour).
-const char* kVertexColorShader = R"(#version 330 core
+const char* kVertexColorShader = "#version 330 core\n" VEIL R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;
@@ -213,18 +223,21 @@ out vec4 fragColor;
 void main() {
   fragColor = vColor;
   if (uTextured == 1) fragColor *= texture(uTex, vUv);
+  fragColor.rgb = veiled(fragColor.rgb);
 }
 )";
 
-// The same without a texture: nothing else to read per pixel.
-const char* kPlainVertexColorShader = R"(#version 330 core
+// The same without a texture: nothing else to read per pixel. (The veil is taken per pixel: a
+// lit colour is clamped only where it is written, between the vertices too.)
+const char* kPlainVertexColorShader = "#version 330 core\n" VEIL R"(
 in vec4 vColor;
 out vec4 fragColor;
-void main() { fragColor = vColor; }
+void main() { fragColor = vec4(veiled(vColor.rgb), vColor.a); }
 )";
 
-// Flat colour: sprites, particles, trails, decals, the shadow copies and the interface.
-const char* kUnlitShader = R"(#version 330 core
+// Flat colour: sprites, particles, trails, decals, the shadow copies and the interface (which
+// draws with no veil).
+const char* kUnlitShader = "#version 330 core\n" VEIL R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform vec4 uColor;
@@ -234,11 +247,12 @@ out vec4 fragColor;
 void main() {
   fragColor = uColor * vColor;
   if (uTextured == 1) fragColor *= texture(uTex, vUv);
+  fragColor.rgb = veiled(fragColor.rgb);
 }
 )";
 
 // The two-colour backdrop: "_Color0" at the top of the card to "_Color1" at its bottom.
-const char* kGradientShader = R"(#version 330 core
+const char* kGradientShader = "#version 330 core\n" VEIL R"(
 in vec2 vUv;
 uniform vec4 uColor0;
 uniform vec4 uColor1;
@@ -246,6 +260,7 @@ uniform vec4 uColor;
 out vec4 fragColor;
 void main() {
   fragColor = mix(uColor1, uColor0, clamp(vUv.y, 0.0, 1.0)) * uColor;
+  fragColor.rgb = veiled(fragColor.rgb);
 }
 )";
 
@@ -269,7 +284,7 @@ void main() {
   gl_Position = vec4(aPos.xy * 2.0, 1.0, 1.0);
 }
 )";
-const char* kBackdropShader = R"(#version 330 core
+const char* kBackdropShader = "#version 330 core\n" VEIL R"(
 in vec4 vColor;
 in vec2 vUv;
 uniform sampler2D uTex;
@@ -282,6 +297,7 @@ void main() {
     vec4 layer = uLayerColor * texture(uTex, vUv);
     fragColor = vec4(mix(vColor.rgb, layer.rgb, layer.a), layer.a + vColor.a * (1.0 - layer.a));
   }
+  fragColor.rgb = veiled(fragColor.rgb);
 }
 )";
 
@@ -296,6 +312,8 @@ void main() {
   gl_Position = vec4(aPos.xy * 2.0, 1.0, 1.0);
 }
 )";
+// It takes no veil: a software renderer copies a plain read of a picture on a fast path of its
+// own, which any arithmetic on the colour leaves (see `veiledCopy`).
 const char* kCopyShader = R"(#version 330 core
 in vec2 vUv;
 uniform sampler2D uTex;
@@ -306,7 +324,7 @@ void main() { fragColor = texture(uTex, vUv); }
 // Edge smoothing over the finished scene, in one pass: where the brightness changes sharply
 // across a pixel, it takes the mean of a few reads along the edge (the edge's direction from the
 // four diagonal neighbours); flat areas are passed through with one read.
-const char* kSmoothShader = R"(#version 330 core
+const char* kSmoothShader = "#version 330 core\n" VEIL R"(
 in vec2 vUv;
 uniform sampler2D uTex;
 uniform vec2 uTexel;
@@ -322,7 +340,7 @@ void main() {
   float lo = min(lM, min(min(lNW, lNE), min(lSW, lSE)));
   float hi = max(lM, max(max(lNW, lNE), max(lSW, lSE)));
   if (hi - lo < max(0.0312, hi * 0.125)) {
-    fragColor = vec4(m, 1.0);
+    fragColor = vec4(veiled(m), 1.0);
     return;
   }
   vec2 dir = vec2(-((lNW + lNE) - (lSW + lSE)), (lNW + lSW) - (lNE + lSE));
@@ -331,7 +349,7 @@ void main() {
   vec3 a = 0.5 * (texture(uTex, vUv + dir * (1.0 / 3.0 - 0.5)).rgb + texture(uTex, vUv + dir * (2.0 / 3.0 - 0.5)).rgb);
   vec3 b = a * 0.5 + 0.25 * (texture(uTex, vUv - dir * 0.5).rgb + texture(uTex, vUv + dir * 0.5).rgb);
   float lB = luma(b);
-  fragColor = vec4(lB < lo || lB > hi ? a : b, 1.0);
+  fragColor = vec4(veiled(lB < lo || lB > hi ? a : b), 1.0);
 }
 )";
 
@@ -477,7 +495,8 @@ struct Program {
   GLint color = -1, tex = -1, camPos = -1, lightDir = -1, lightColor = -1, lightCount = -1;
   GLint sky = -1, ground = -1, gloss = -1, flags = -1, shadows = -1, shadowMap = -1;
   GLint color0 = -1, color1 = -1, mvp = -1, textured = -1, fog = -1, fogColor = -1;
-  GLint layerColor = -1, layerUvRect = -1, layered = -1, texel = -1;
+  GLint layerColor = -1, layerUvRect = -1, layered = -1, texel = -1, veil = -1;
+  Color veilSet{0.0f, 0.0f, 0.0f, 0.0f};  ///< The veil its uniform holds (none when built).
 
   void locate() {
     auto at = [this](const char* n) { return glGetUniformLocation(id, n); };
@@ -509,6 +528,15 @@ struct Program {
     layerUvRect = at("uLayerUvRect");
     layered = at("uLayered");
     texel = at("uTexel");
+    veil = at("uVeil");
+  }
+
+  /// Sets the veil the program's next draws take, if it differs from the one it holds.
+  void setVeil(const Color& c) {
+    if (veil >= 0 && !(c == veilSet)) {
+      glUniform4f(veil, c.r, c.g, c.b, c.a);
+      veilSet = c;
+    }
   }
 };
 
@@ -996,9 +1024,11 @@ struct GlRenderBackend::Impl {
     counted(pass, nullptr, false, [&] { drawMesh(quad); });
   }
 
-  /// The finished scene in `smoothTarget` onto the bound framebuffer, its edges smoothed.
-  void smoothPass() {
+  /// The finished scene in `smoothTarget` onto the bound framebuffer, its edges smoothed, taken
+  /// toward the veil `over`.
+  void smoothPass(const Color& over) {
     beginFullView(smooth, smoothTarget.color);
+    smooth.setVeil(over);
     glUniform2f(smooth.texel, 1.0f / static_cast<float>(smoothTarget.width),
                 1.0f / static_cast<float>(smoothTarget.height));
     drawFullView(Pass::Resolve, fullView);
@@ -1016,6 +1046,32 @@ struct GlRenderBackend::Impl {
       streamIndices.push_back(base + i);
     }
     return r;
+  }
+
+  static constexpr Color kNoVeil{0.0f, 0.0f, 0.0f, 0.0f};
+  /// This frame's veil over the scene (see VEIL): what the interface's first quad lays over the
+  /// whole view, when it is a plain colour over all of it; the scene's draws (or the smoothing
+  /// pass, whose edge finding must see the scene itself) take it instead of a blended pass over
+  /// every pixel.
+  Color veil = kNoVeil;
+  bool veiled = false;  ///< The interface's first quad is the veil and is not drawn.
+
+  /// Whether the interface's first quad can be folded into the scene as its veil: a plain colour
+  /// over the whole `list.width` x `list.height` view, drawn straight after the scene.
+  static bool veilOf(const DrawList& list, Color& out) {
+    if (!list.hasCamera || list.overlay.empty()) {
+      return false;
+    }
+    const OverlayQuad& q = list.overlay.front();
+    const Vec2 lo = q.corners[0];
+    const Vec2 hi = q.corners[2];
+    const bool upright = q.corners[1] == Vec2{hi.x, lo.y} && q.corners[3] == Vec2{lo.x, hi.y};
+    if (q.texture || !upright || lo.x > 0.0f || lo.y > 0.0f || hi.x < static_cast<float>(list.width) ||
+        hi.y < static_cast<float>(list.height) || !(q.color.a > 0.0f)) {
+      return false;
+    }
+    out = Color{q.color.r, q.color.g, q.color.b, std::min(q.color.a, 1.0f)};
+    return true;
   }
 
   /// Gathers the frame's particles, trails and interface into the streaming buffers.
@@ -1041,7 +1097,8 @@ struct GlRenderBackend::Impl {
       batch.colors.clear();
       batch.indices.clear();
     };
-    for (const OverlayQuad& q : list.overlay) {
+    for (std::size_t i = veiled ? 1 : 0; i < list.overlay.size(); ++i) {
+      const OverlayQuad& q = list.overlay[i];
       if (q.texture.get() != batchTexture || batch.positions.empty()) {
         flush();
         batchTexture = q.texture.get();
@@ -1210,6 +1267,10 @@ struct GlRenderBackend::Impl {
   static constexpr int kSameFramesToCache = 2;
 
   static Color tinted(const Color& c, const Color& t) { return {c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a}; }
+  /// `c` taken toward the veil's colour by its amount, as the shaders do.
+  static Color veiledColor(const Color& c, const Color& v) {
+    return {c.r + (v.r - c.r) * v.a, c.g + (v.g - c.g) * v.a, c.b + (v.b - c.b) * v.a, c.a};
+  }
 
   static BackdropKey backdropKey(const DrawItem& gradient, const DrawItem* picture, int width, int height) {
     BackdropKey k;
@@ -1247,11 +1308,12 @@ struct GlRenderBackend::Impl {
     state = StateCache{};
   }
 
-  /// One draw of the backdrop `k` over `quad`, into the bound framebuffer.
-  void drawBackdrop(const BackdropKey& k, const MeshPtr& quad) {
+  /// One draw of the backdrop `k` over `quad`, into the bound framebuffer, taken toward `over`.
+  void drawBackdrop(const BackdropKey& k, const MeshPtr& quad, const Color& over) {
     ++uploads.backdropPaints;
     // Without a picture, the white texel, as for any untextured draw.
     beginFullView(backdrop, k.layered ? texture(k.picture.lock()) : white);
+    backdrop.setVeil(over);
     glUniform4f(backdrop.color, k.color.r, k.color.g, k.color.b, k.color.a);
     glUniform4f(backdrop.color0, k.color0.r, k.color0.g, k.color0.b, k.color0.a);
     glUniform4f(backdrop.color1, k.color1.r, k.color1.g, k.color1.b, k.color1.a);
@@ -1261,6 +1323,28 @@ struct GlRenderBackend::Impl {
       glUniform4f(backdrop.layerColor, k.layerColor.r, k.layerColor.g, k.layerColor.b, k.layerColor.a);
       glUniform4f(backdrop.layerUvRect, k.layerUvRect.x, k.layerUvRect.y, k.layerUvRect.z, k.layerUvRect.w);
     }
+    drawFullView(Pass::Backdrop, quad);
+  }
+
+  /// The kept backdrop picture of `c` copied over `quad` and taken toward the veil, by the
+  /// backdrop's own program: the picture as its layer, faded by the veil's amount, over a
+  /// "gradient" of the veil's colour. That is the veiled picture where the picture is opaque, as
+  /// a backdrop whose colours are all opaque paints it; any other is drawn afresh with the veil.
+  void veiledCopy(const BackdropCache& c, const MeshPtr& quad) {
+    const BackdropKey& k = c.key;
+    if (k.color.a < 1.0f || k.color0.a < 1.0f || k.color1.a < 1.0f) {
+      drawBackdrop(k, quad, veil);
+      return;
+    }
+    beginFullView(backdrop, c.target.color);
+    backdrop.setVeil(kNoVeil);
+    glUniform4f(backdrop.color, 1.0f, 1.0f, 1.0f, 1.0f);
+    glUniform4f(backdrop.color0, veil.r, veil.g, veil.b, 1.0f);
+    glUniform4f(backdrop.color1, veil.r, veil.g, veil.b, 1.0f);
+    glUniform4f(backdrop.uvRect, 0.0f, 0.0f, 1.0f, 1.0f);
+    glUniform1i(backdrop.layered, 1);
+    glUniform4f(backdrop.layerColor, 1.0f, 1.0f, 1.0f, 1.0f - veil.a);
+    glUniform4f(backdrop.layerUvRect, 0.0f, 0.0f, 1.0f, 1.0f);
     drawFullView(Pass::Backdrop, quad);
   }
 
@@ -1300,18 +1384,23 @@ struct GlRenderBackend::Impl {
                       ensure(c.target, width, height, {.color = TargetLayout::Buffer::Picture}))) &&
           ready(copy)) {
         if (!cached) {
+          // The kept picture is the backdrop as it stays, without this frame's veil.
           glBindFramebuffer(GL_FRAMEBUFFER, c.target.fbo);
-          drawBackdrop(key, item.mesh);
+          drawBackdrop(key, item.mesh, kNoVeil);
           c.key = std::move(key);
           c.valid = true;
         }
         // Drawn, not blitted: the driver's own blit compiles a shader of its own at the first
         // frame (tens of milliseconds on a software renderer) that is never kept between runs.
         glBindFramebuffer(GL_FRAMEBUFFER, into);
-        beginFullView(copy, c.target.color);
-        drawFullView(Pass::Backdrop, item.mesh);
+        if (veil.a > 0.0f) {
+          veiledCopy(c, item.mesh);
+        } else {
+          beginFullView(copy, c.target.color);
+          drawFullView(Pass::Backdrop, item.mesh);
+        }
       } else {
-        drawBackdrop(key, item.mesh);
+        drawBackdrop(key, item.mesh, veil);
       }
       i = next;
     }
@@ -1360,6 +1449,9 @@ struct GlRenderBackend::Impl {
     if (!bind(p)) {
       return;
     }
+    // Light added to what is there is only dimmed by the veil: the veil's colour is in what it
+    // adds to.
+    p.setVeil(mat.blend == BlendMode::Additive ? Color{0.0f, 0.0f, 0.0f, veil.a} : veil);
     const int blend = static_cast<int>(mat.blend);
     if (blend != state.blend) {
       state.blend = blend;
@@ -1437,6 +1529,7 @@ struct GlRenderBackend::Impl {
     glUniform4f(unlit.uvRect, 0.0f, 0.0f, 1.0f, 1.0f);
     glUniform1i(unlit.fullScreen, 0);
     glUniform4f(unlit.color, 1.0f, 1.0f, 1.0f, 1.0f);
+    unlit.setVeil(kNoVeil);
     for (const OverlayBatch& b : overlayBatches) {
       glUniform1i(unlit.textured, b.texture != white ? 1 : 0);
       glBindTexture(GL_TEXTURE_2D, b.texture);
@@ -1449,6 +1542,8 @@ struct GlRenderBackend::Impl {
     if ((++frames % 120) == 0 || texturesSinceCollect >= kTexturesPerCollect) {
       collect();
     }
+    Color frameVeil = kNoVeil;
+    veiled = veilOf(list, frameVeil);
     prepareStream(list);
     if (list.shadows) {
       shadowPass(list);
@@ -1478,7 +1573,9 @@ struct GlRenderBackend::Impl {
       offscreen = false;
     }
     const GLuint sceneInto = smoothed ? smoothTarget.fbo : (offscreen ? sceneTarget.fbo : 0);
-    glClearColor(list.clearColor.r, list.clearColor.g, list.clearColor.b, 1.0f);
+    veil = smoothed ? kNoVeil : frameVeil;
+    const Color clear = veiledColor(list.clearColor, veil);
+    glClearColor(clear.r, clear.g, clear.b, 1.0f);
     // An opaque full-view backdrop first paints every pixel anyway.
     const bool painted = list.hasCamera && !list.items.empty() && list.items.front().fullScreen &&
                          list.items.front().mesh && list.items.front().material->blend == BlendMode::Opaque;
@@ -1491,7 +1588,7 @@ struct GlRenderBackend::Impl {
     }
     if (smoothed) {
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
-      smoothPass();
+      smoothPass(frameVeil);
     }
     if (offscreen) {
       GLuint source = sceneTarget.fbo;
