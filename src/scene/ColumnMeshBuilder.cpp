@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -134,5 +135,9 @@ engine::MeshPtr ColumnMeshBuilder::burstPiece() {
 engine::MeshPtr ColumnMeshBuilder::pole() {
   // Sixteen sides read as round under smooth shading; each further long edge down the screen
   // costs a software renderer as much as a large face.
-  return engine::share(MeshFactory::cylinder("pole", kPoleRadius, 2.0f, 16));
+  return engine::share(MeshFactory::cylinder("pole", kPoleRadius, 2.0f, kPoleSides));
+}
+
+float ColumnMeshBuilder::poleCoreRadius() {
+  return kPoleRadius * std::cos(3.14159265f / static_cast<float>(kPoleSides));
 }

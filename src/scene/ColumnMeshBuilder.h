@@ -47,7 +47,11 @@ class ColumnMeshBuilder {
   static engine::MeshPtr finishRim();
   /// One piece of the finish burst.
   static engine::MeshPtr burstPiece();
-  /// The pole: two units tall, centred on its origin.
+  /// The pole: two units tall, centred on its origin, kPoleSides flat sides with their corners
+  /// at kPoleRadius.
   static constexpr float kPoleRadius = 0.38f;
+  static constexpr int kPoleSides = 16;
   static engine::MeshPtr pole();
+  /// The round core the pole fills (its sides' midpoints lie on it), top to bottom.
+  static float poleCoreRadius();
 };

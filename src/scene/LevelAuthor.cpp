@@ -142,8 +142,10 @@ void LevelAuthor::build(engine::Engine& engine, SceneRefs& refs) {
   holder.addComponent<RotateComponent>().m_speed = kSpinSpeed;
   engine::SceneObject& core = scene.create("Core", &holder);
   engine::SceneObject& pole = scene.create("Pole", &holder);
-  pole.addComponent<engine::MeshRenderer>(ColumnMeshBuilder::pole(),
-                                          litMaterial("Pole", {0.96f, 0.96f, 0.98f, 1.0f}, 0.5f));
+  auto& poleRenderer = pole.addComponent<engine::MeshRenderer>(
+      ColumnMeshBuilder::pole(), litMaterial("Pole", {0.96f, 0.96f, 0.98f, 1.0f}, 0.5f));
+  // Solid and always opaque: the backdrop behind it is left out.
+  poleRenderer.solidCore = {ColumnMeshBuilder::poleCoreRadius(), -1.0f, 1.0f};
 
   // Templates: one figure per shape, and the finish platform.
   const engine::MaterialPtr partMaterial = litMaterial("Figure part", engine::Color::white(), 0.55f);

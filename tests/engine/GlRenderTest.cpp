@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -409,6 +410,55 @@ TEST_F(GlRender, AColourOverTheWholeViewLooksTheSameFoldedIntoTheSceneAsDrawnOve
         EXPECT_LE(worst, 2.5f / 255.0f) << "largest difference, of 255: " << worst * 255.0f;
       }
     }
+  }
+}
+
+TEST_F(GlRender, TheBackdropLeftOutBehindASolidPostLeavesNoPixelUnpainted) {
+  buildScene();
+  Scene& s = m_engine.scene();
+  // A tall post through the ring, as the column's pole: solid, so the backdrop's copy leaves
+  // out what it certainly covers.
+  SceneObject& postObject = s.create("Post");
+  postObject.setPosition({0.0f, -2.0f, -0.55f});
+  postObject.setLocalScale({1.0f, 4.0f, 1.0f});
+  MeshRenderer& post = postObject.addComponent<MeshRenderer>(share(MeshFactory::cylinder("post", 0.2f, 2.0f, 16)),
+                                                             makeMaterial("Post"));
+  const MeshRenderer::SolidCore core{0.2f * std::cos(3.14159265f / 16.0f), -1.0f, 1.0f};
+  // A magenta wall over everything for a few frames, so that whatever a frame does not paint
+  // still holds it; the backdrop stays the same throughout, so the frame after is a copy.
+  SceneObject& wall = s.create("Wall");
+  wall.setPosition({0.0f, 1.55f, 2.0f});
+  wall.setLocalScale({20.0f, 20.0f, 1.0f});
+  auto& wallRenderer = wall.addComponent<MeshRenderer>(share(MeshFactory::quadXY("wall")), makeMaterial("Wall", Shader::Unlit));
+  constexpr Color kMagenta{1.0f, 0.0f, 1.0f, 1.0f};
+  wallRenderer.material().setColor(kMagenta);
+  wallRenderer.material().cullBackFaces = false;
+  const auto frameAfterTheWall = [&](bool solid) {
+    post.solidCore = solid ? core : MeshRenderer::SolidCore{};
+    wall.setActive(true);
+    for (int i = 0; i < 4; ++i) {
+      drawFrame();
+    }
+    wall.setActive(false);
+    return drawFrame();
+  };
+  for (int level = 0; level < m_engine.graphics().qualityLevelCount(); ++level) {
+    SCOPED_TRACE(m_engine.graphics().qualityLevels()[static_cast<std::size_t>(level)].name);
+    m_engine.graphics().setQualityLevel(level);
+    post.solidCore = core;
+    ASSERT_TRUE(m_render->build(s, m_engine.graphics(), kWidth, kHeight).hasCovered()) << "the post covers some of the view";
+    const Pixels left = frameAfterTheWall(true);
+    const Pixels whole = frameAfterTheWall(false);
+    int magenta = 0;
+    int differ = 0;
+    for (int y = 0; y < left.height; ++y) {
+      for (int x = 0; x < left.width; ++x) {
+        magenta += distance(left.at(x, y), kMagenta) < 0.1f ? 1 : 0;
+        differ += distance(left.at(x, y), whole.at(x, y)) > 0.0f ? 1 : 0;
+      }
+    }
+    EXPECT_EQ(magenta, 0) << "pixels left unpainted";
+    EXPECT_EQ(differ, 0) << "pixels unlike the frame with the whole backdrop drawn";
   }
 }
 

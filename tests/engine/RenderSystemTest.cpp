@@ -9,6 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 using namespace engine;
@@ -99,6 +104,120 @@ TEST_F(RenderList, OrdersBackdropThenSolidThenSeeThroughSurfaces) {
   EXPECT_LT(list.items[1].distance, list.items[2].distance) << "solid: front to back";
   EXPECT_EQ(list.items[3].material->name(), "glass");
   EXPECT_GT(list.items[3].distance, list.items[4].distance) << "see-through: back to front";
+}
+
+/// Whether the line of sight through clip point (x, y) meets the solid cylinder `core` (placed by
+/// `model`) between the near and far planes.
+bool sightMeetsCore(const Mat4& viewProj, const Mat4& model, const MeshRenderer::SolidCore& core, float x, float y) {
+  const Mat4 inv = glm::inverse(viewProj);
+  const Vec4 a = inv * Vec4{x, y, -1.0f, 1.0f};
+  const Vec4 b = inv * Vec4{x, y, 1.0f, 1.0f};
+  // In the cylinder's own units, from the near plane (s = 0) to the far plane (s = 1).
+  const Mat4 toLocal = glm::inverse(model);
+  const Vec3 p = Vec3{toLocal * (a / a.w)};
+  const Vec3 d = Vec3{toLocal * (b / b.w)} - p;
+  float lo = 0.0f;
+  float hi = 1.0f;
+  // Between the ends.
+  if (std::abs(d.y) < 1e-9f) {
+    if (p.y < core.bottom || p.y > core.top) {
+      return false;
+    }
+  } else {
+    const float s0 = (core.bottom - p.y) / d.y;
+    const float s1 = (core.top - p.y) / d.y;
+    lo = std::max(lo, std::min(s0, s1));
+    hi = std::min(hi, std::max(s0, s1));
+  }
+  // Within the radius: |p.xz + s d.xz| <= r.
+  const float qa = d.x * d.x + d.z * d.z;
+  const float qb = 2.0f * (p.x * d.x + p.z * d.z);
+  const float qc = p.x * p.x + p.z * p.z - core.radius * core.radius;
+  if (qa < 1e-12f) {
+    return qc <= 0.0f && lo <= hi;
+  }
+  const float disc = qb * qb - 4.0f * qa * qc;
+  if (disc < 0.0f) {
+    return false;
+  }
+  lo = std::max(lo, (-qb - std::sqrt(disc)) / (2.0f * qa));
+  hi = std::min(hi, (-qb + std::sqrt(disc)) / (2.0f * qa));
+  return lo <= hi;
+}
+
+TEST(CoveredRect, EveryLineOfSightThroughItMeetsTheSolidCoreAndNoneIsGivenWhereThatCannotBeKnown) {
+  const MeshRenderer::SolidCore post{0.35f, -1.0f, 1.0f};
+  const Mat4 projection = glm::perspective(glm::radians(60.0f), 540.0f / 960.0f, 0.3f, 60.0f);
+  const Mat4 standing = glm::scale(Mat4{1.0f}, Vec3{1.0f, 8.0f, 1.0f});  // a tall post, as the column's
+  const Mat4 leaning = glm::rotate(Mat4{1.0f}, glm::radians(12.0f), Vec3{0.0f, 0.0f, 1.0f});
+  const Mat4 thin = glm::scale(Mat4{1.0f}, Vec3{0.5f, 1.0f, 1.0f});  // the narrower way counts
+  struct Case {
+    const char* name;
+    Vec3 eye;
+    Vec3 target;
+    Mat4 model;
+    bool some;       ///< Whether a rectangle is expected.
+    float minShare;  ///< Of the post's width across the rectangle's middle on screen, at least.
+  };
+  const Case cases[] = {
+      {"from above, looking down its length", {0.0f, 3.0f, 6.0f}, {0.0f, -1.0f, 0.0f}, standing, true, 0.55f},
+      {"level with a short post, both ends in view", {0.0f, 0.0f, 6.0f}, {0.0f, 0.0f, 0.0f}, Mat4{1.0f}, true, 0.8f},
+      {"turned away, the post off the middle", {2.0f, 1.0f, 5.0f}, {1.0f, 0.0f, 0.0f}, standing, true, 0.55f},
+      {"leaning, slanted on screen", {0.0f, 1.0f, 6.0f}, {0.0f, 0.0f, 0.0f}, leaning, true, 0.4f},
+      {"squeezed across", {0.0f, 1.0f, 6.0f}, {0.0f, 0.0f, 0.0f}, thin, true, 0.8f},
+      {"seen along its axis", {0.0f, 12.0f, 0.0f}, {0.0f, 0.0f, 0.001f}, Mat4{1.0f}, false, 0.0f},
+      {"behind the camera", {0.0f, 0.0f, 6.0f}, {0.0f, 0.0f, 12.0f}, Mat4{1.0f}, false, 0.0f},
+      {"closer than the near plane", {0.0f, 0.0f, 0.5f}, {0.0f, 0.0f, 0.0f}, Mat4{1.0f}, false, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Mat4 view = glm::lookAt(c.eye, c.target, Vec3{0.0f, 1.0f, 0.0f});
+    const Vec4 r = RenderSystem::coveredRect(view, projection, c.eye, c.model, post, 540, 960);
+    const bool some = r.x < r.z && r.y < r.w;
+    ASSERT_EQ(some, c.some) << r.x << " " << r.y << " " << r.z << " " << r.w;
+    if (!some) {
+      continue;
+    }
+    EXPECT_GE(r.x, -1.0f);
+    EXPECT_GE(r.y, -1.0f);
+    EXPECT_LE(r.z, 1.0f);
+    EXPECT_LE(r.w, 1.0f);
+    // On whole four-pixel blocks.
+    for (const float px : {(r.x + 1.0f) * 270.0f, (r.z + 1.0f) * 270.0f, (r.y + 1.0f) * 480.0f, (r.w + 1.0f) * 480.0f}) {
+      EXPECT_NEAR(px / 4.0f, std::round(px / 4.0f), 1e-3f);
+    }
+    // Corners and a grid over it, each a pixel's centre inside the rectangle.
+    int missed = 0;
+    for (int i = 0; i <= 10; ++i) {
+      for (int j = 0; j <= 10; ++j) {
+        const float x = r.x + (r.z - r.x) * (0.001f + 0.998f * static_cast<float>(i) / 10.0f);
+        const float y = r.y + (r.w - r.y) * (0.001f + 0.998f * static_cast<float>(j) / 10.0f);
+        missed += sightMeetsCore(projection * view, c.model, post, x, y) ? 0 : 1;
+      }
+    }
+    EXPECT_EQ(missed, 0);
+    // And it is most of what the post shows across its middle, not a sliver.
+    const float mid = (r.y + r.w) * 0.5f;
+    float widest = 0.0f;
+    for (float x = -1.0f; x <= 1.0f; x += 0.002f) {
+      widest += sightMeetsCore(projection * view, c.model, post, x, mid) ? 0.002f : 0.0f;
+    }
+    EXPECT_GT(r.z - r.x, c.minShare * widest) << widest;
+  }
+}
+
+TEST_F(RenderList, AnOpaqueSolidCoreMarksWhatItCoversAndASeeThroughOneDoesNot) {
+  auto post = [&](MaterialPtr mat) {
+    MeshRenderer& r = cube("post", {0.0f, 0.0f, 0.0f}, std::move(mat));
+    r.solidCore = {0.5f, -0.5f, 0.5f};
+    return &r;
+  };
+  MeshRenderer* solidPost = post(nullptr);
+  const DrawList opaque = draw();
+  EXPECT_TRUE(opaque.hasCovered());
+  solidPost->object().setActive(false);
+  post(makeMaterial("glass", Shader::Lit, BlendMode::Alpha));
+  EXPECT_FALSE(draw().hasCovered());
 }
 
 }  // namespace

@@ -105,6 +105,12 @@ struct DrawList {
   /// The interface, drawn last in order, in screen pixels.
   std::vector<OverlayQuad> overlay;
 
+  /// A rectangle of the view (x0, y0, x1, y1 in clip coordinates, -1..1 from the bottom left)
+  /// that the opaque surfaces of `items` certainly paint over: a full-view backdrop may leave it
+  /// out. Empty (x0 >= x1) when there is none.
+  Vec4 covered{0.0f};
+  bool hasCovered() const { return covered.x < covered.z && covered.y < covered.w; }
+
   std::size_t triangleCount() const {
     std::size_t n = 0;
     for (const DrawItem& i : items) {

@@ -637,6 +637,9 @@ struct GlRenderBackend::Impl {
   std::vector<Vertex> streamVertices;
   std::vector<std::uint32_t> streamIndices;
   std::vector<StreamRange> itemRanges;  ///< By draw item; used for the dynamic ones.
+  /// The full view less the rectangle the frame's opaque surfaces cover, for the backdrop's
+  /// copy; none (count 0) when nothing is known to cover any of it.
+  StreamRange backdropFrame;
   struct OverlayBatch {
     GLuint texture = 0;
     StreamRange range;
@@ -1074,6 +1077,29 @@ struct GlRenderBackend::Impl {
     return true;
   }
 
+  /// The full view (the full-view square's units, -0.5..0.5, with its texture coordinates) less
+  /// the rectangle `hole` (clip coordinates x0, y0, x1, y1, within -1..1): the bands below and
+  /// above it across the view, and those left and right of it beside it.
+  static Mesh frameAround(const Vec4& hole) {
+    Mesh m;
+    auto rect = [&m](float x0, float y0, float x1, float y1) {
+      if (x0 >= x1 || y0 >= y1) {
+        return;
+      }
+      const auto base = static_cast<std::uint32_t>(m.positions.size());
+      for (const Vec2& c : {Vec2{x0, y0}, Vec2{x1, y0}, Vec2{x1, y1}, Vec2{x0, y1}}) {
+        m.positions.emplace_back(c.x * 0.5f, c.y * 0.5f, 0.0f);
+        m.uvs.emplace_back(c.x * 0.5f + 0.5f, c.y * 0.5f + 0.5f);
+      }
+      m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    };
+    rect(-1.0f, -1.0f, 1.0f, hole.y);
+    rect(-1.0f, hole.w, 1.0f, 1.0f);
+    rect(-1.0f, hole.y, hole.x, hole.w);
+    rect(hole.z, hole.y, 1.0f, hole.w);
+    return m;
+  }
+
   /// Gathers the frame's particles, trails and interface into the streaming buffers.
   void prepareStream(const DrawList& list) {
     streamVertices.clear();
@@ -1084,6 +1110,7 @@ struct GlRenderBackend::Impl {
         itemRanges[i] = append(*list.items[i].mesh);
       }
     }
+    backdropFrame = list.hasCovered() ? append(frameAround(list.covered)) : StreamRange{};
     // Interface quads that share a texture go out in one draw.
     overlayBatches.clear();
     Mesh batch;
@@ -1392,12 +1419,17 @@ struct GlRenderBackend::Impl {
         }
         // Drawn, not blitted: the driver's own blit compiles a shader of its own at the first
         // frame (tens of milliseconds on a software renderer) that is never kept between runs.
+        // Where the scene's opaque surfaces certainly paint over it, it is left out.
         glBindFramebuffer(GL_FRAMEBUFFER, into);
         if (veil.a > 0.0f) {
           veiledCopy(c, item.mesh);
         } else {
           beginFullView(copy, c.target.color);
-          drawFullView(Pass::Backdrop, item.mesh);
+          if (backdropFrame.count > 0) {
+            counted(Pass::Backdrop, nullptr, false, [&] { drawStream(backdropFrame); });
+          } else {
+            drawFullView(Pass::Backdrop, item.mesh);
+          }
         }
       } else {
         drawBackdrop(key, item.mesh, veil);

@@ -27,6 +27,16 @@ class MeshRenderer : public ComponentOf<MeshRenderer, Renderer> {
   /// Coarser meshes by rising minDistance; empty when the mesh has one detail level.
   std::vector<Lod> lods;
 
+  /// A cylinder about the mesh's own y axis that the mesh (and each coarser one) fills solid:
+  /// drawn opaque, it certainly covers that cylinder's outline on screen, which full-view
+  /// backdrops then leave out. Radius 0: none.
+  struct SolidCore {
+    float radius = 0.0f;
+    float bottom = 0.0f;  ///< The y range it spans, in the mesh's units.
+    float top = 0.0f;
+  };
+  SolidCore solidCore;
+
   /// The mesh to draw at `distance` world units from the camera; `bias` > 1 picks coarser ones
   /// sooner (lower quality levels).
   const MeshPtr& meshAt(float distance, float bias = 1.0f) const {

@@ -19,6 +19,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace engine {
@@ -169,6 +170,7 @@ DrawList RenderSystem::build(Scene& scene, const Graphics& graphics, int width, 
   gatherSprites(scene, view, list.cameraPosition, groups);
   gatherEffects(scene, view, list.cameraPosition, groups);
   sortInto(groups, list);
+  list.covered = groups.covered;
 
   // The interface over everything; the font is read the first time a label shows.
   if (!m_fontTried && OverlayBuilder::hasText(scene)) {
@@ -232,6 +234,10 @@ RenderSystem::View RenderSystem::placeCamera(const Camera* camera, DrawList& lis
   view.up = glm::normalize(Vec3{invView[1]});
   view.forward = -glm::normalize(Vec3{invView[2]});
   view.planes = frustumPlanes(list.projection * list.view);
+  view.viewMatrix = list.view;
+  view.projection = list.projection;
+  view.width = list.width;
+  view.height = list.height;
   return view;
 }
 
@@ -284,6 +290,142 @@ void RenderSystem::Groups::place(DrawItem&& item) {
   }
 }
 
+void RenderSystem::Groups::cover(const Vec4& rect) {
+  auto area = [](const Vec4& r) { return r.x < r.z && r.y < r.w ? (r.z - r.x) * (r.w - r.y) : 0.0f; };
+  if (area(rect) > area(covered)) {
+    covered = rect;
+  }
+}
+
+namespace {
+
+/// The part of the convex polygon `poly` (clip coordinates) on the inner side of `plane`
+/// (dot(plane, c) >= 0 inside).
+std::vector<Vec4> clipped(const std::vector<Vec4>& poly, const Vec4& plane) {
+  std::vector<Vec4> out;
+  for (std::size_t i = 0; i < poly.size(); ++i) {
+    const Vec4& a = poly[i];
+    const Vec4& b = poly[(i + 1) % poly.size()];
+    const float da = glm::dot(plane, a);
+    const float db = glm::dot(plane, b);
+    if (da >= 0.0f) {
+      out.push_back(a);
+    }
+    if ((da >= 0.0f) != (db >= 0.0f)) {
+      out.push_back(a + (b - a) * (da / (da - db)));
+    }
+  }
+  return out;
+}
+
+/// Where the horizontal line at height `y` enters and leaves the convex polygon `pts` (lo > hi:
+/// it misses).
+std::pair<float, float> spanAt(const std::vector<Vec2>& pts, float y) {
+  float lo = std::numeric_limits<float>::max();
+  float hi = std::numeric_limits<float>::lowest();
+  for (std::size_t i = 0; i < pts.size(); ++i) {
+    const Vec2& a = pts[i];
+    const Vec2& b = pts[(i + 1) % pts.size()];
+    if (std::min(a.y, b.y) > y || std::max(a.y, b.y) < y) {
+      continue;
+    }
+    if (a.y == b.y) {
+      lo = std::min({lo, a.x, b.x});
+      hi = std::max({hi, a.x, b.x});
+    } else {
+      const float x = a.x + (y - a.y) / (b.y - a.y) * (b.x - a.x);
+      lo = std::min(lo, x);
+      hi = std::max(hi, x);
+    }
+  }
+  return {lo, hi};
+}
+
+}  // namespace
+
+Vec4 RenderSystem::coveredRect(const Mat4& view, const Mat4& projection, const Vec3& eye, const Mat4& model,
+                               const MeshRenderer::SolidCore& core, int width, int height) {
+  const Vec4 none{0.0f};
+  if (core.radius <= 0.0f || core.top <= core.bottom || width < 1 || height < 1 || projection[2][3] == 0.0f) {
+    return none;
+  }
+  const Vec3 p0{model * Vec4{0.0f, core.bottom, 0.0f, 1.0f}};
+  const Vec3 p1{model * Vec4{0.0f, core.top, 0.0f, 1.0f}};
+  const float radius = core.radius * std::min(glm::length(Vec3{model[0]}), glm::length(Vec3{model[2]}));
+  const Vec3 axis = p1 - p0;
+  const float length = glm::length(axis);
+  // Across the axis, square to the line of sight to it.
+  const Vec3 across = glm::cross(axis, eye - p0);
+  if (length <= 0.0f || radius <= 0.0f || glm::length(across) <= 1e-4f * length * glm::length(eye - p0)) {
+    return none;
+  }
+  const Vec3 side = across * (radius / glm::length(across));
+  // Every line of sight through the section of the core along its axis and across it enters the
+  // solid at or before that section, so the surface it meets first (or something nearer) is
+  // drawn there, as long as that surface lies beyond the near plane: the solid must be at least
+  // the near distance away along any line of sight in the view.
+  const float t = std::clamp(glm::dot(eye - p0, axis) / (length * length), 0.0f, 1.0f);
+  const float away = glm::length(eye - (p0 + axis * t)) - radius;
+  const float nearDistance = projection[3][2] / (projection[2][2] - 1.0f);
+  const float tanX = 1.0f / projection[0][0];
+  const float tanY = 1.0f / projection[1][1];
+  if (away * (1.0f / std::sqrt(1.0f + tanX * tanX + tanY * tanY)) <= nearDistance) {
+    return none;
+  }
+  const Mat4 viewProj = projection * view;
+  std::vector<Vec4> poly{viewProj * Vec4{p0 - side, 1.0f}, viewProj * Vec4{p0 + side, 1.0f},
+                         viewProj * Vec4{p1 + side, 1.0f}, viewProj * Vec4{p1 - side, 1.0f}};
+  // What lies outside the view volume is not drawn.
+  for (const Vec4& plane : {Vec4{1, 0, 0, 1}, Vec4{-1, 0, 0, 1}, Vec4{0, 1, 0, 1}, Vec4{0, -1, 0, 1},
+                            Vec4{0, 0, 1, 1}, Vec4{0, 0, -1, 1}}) {
+    poly = clipped(poly, plane);
+  }
+  if (poly.size() < 3) {
+    return none;
+  }
+  std::vector<Vec2> pts;
+  float ymin = std::numeric_limits<float>::max();
+  float ymax = std::numeric_limits<float>::lowest();
+  for (const Vec4& c : poly) {
+    if (c.w <= 0.0f) {
+      return none;
+    }
+    pts.emplace_back(c.x / c.w, c.y / c.w);
+    ymin = std::min(ymin, pts.back().y);
+    ymax = std::max(ymax, pts.back().y);
+  }
+  // The polygon is convex: an upright rectangle whose bottom and top lie within its spans at two
+  // heights lies within it. A few heights near its ends are tried, the largest rectangle kept.
+  Vec4 best = none;
+  float bestArea = 0.0f;
+  for (const float f0 : {0.0f, 0.02f, 0.1f, 0.25f}) {
+    for (const float f1 : {0.0f, 0.02f, 0.1f, 0.25f}) {
+      const float y0 = ymin + (ymax - ymin) * f0;
+      const float y1 = ymax - (ymax - ymin) * f1;
+      const auto [lo0, hi0] = spanAt(pts, y0);
+      const auto [lo1, hi1] = spanAt(pts, y1);
+      const Vec4 r{std::max(lo0, lo1), y0, std::min(hi0, hi1), y1};
+      const float area = (r.z - r.x) * (r.w - r.y);
+      if (r.x < r.z && r.y < r.w && area > bestArea) {
+        best = r;
+        bestArea = area;
+      }
+    }
+  }
+  if (bestArea <= 0.0f) {
+    return none;
+  }
+  // Shrunk to whole blocks of four pixels: a software renderer shades a block at a time.
+  const auto w = static_cast<float>(width);
+  const auto h = static_cast<float>(height);
+  const auto inward = [](float clip, float size, bool up) {
+    const float px = (clip + 1.0f) * 0.5f * size / 4.0f;
+    return (up ? std::ceil(px) : std::floor(px)) * 4.0f / size * 2.0f - 1.0f;
+  };
+  const Vec4 snapped{inward(best.x, w, true), inward(best.y, h, true), inward(best.z, w, false), inward(best.w, h, false)};
+  return snapped.x < snapped.z && snapped.y < snapped.w ? snapped : none;
+}
+
 void RenderSystem::gatherMeshes(Scene& scene, const QualityLevel& quality, const View& view, const Vec3& cameraPos,
                                 Groups& groups) {
   scene.forEachActiveOf<MeshRenderer>([&](MeshRenderer& mr) {
@@ -313,6 +455,11 @@ void RenderSystem::gatherMeshes(Scene& scene, const QualityLevel& quality, const
     }
     item.material = materialOf(mr, Shader::Lit, BlendMode::Opaque);
     item.model = model;
+    const int queue = item.material->renderQueue;
+    if (mr.solidCore.radius > 0.0f && flat < 0 && view.camera != nullptr && item.material->blend == BlendMode::Opaque &&
+        queue >= Material::kQueueGeometry && queue < Material::kQueueTransparent) {
+      groups.cover(coveredRect(view.viewMatrix, view.projection, cameraPos, model, mr.solidCore, view.width, view.height));
+    }
     item.castShadows = mr.castShadows;
     item.receiveShadows = mr.receiveShadows;
     item.lightProbes = mr.useLightProbes;

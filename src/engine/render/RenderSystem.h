@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/render/DrawList.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/core/EngineSystem.h"
 #include "engine/render/RenderBackend.h"
 
@@ -38,6 +39,13 @@ class RenderSystem : public EngineSystem {
   /// The active camera that draws: the highest depth, then the first created.
   static Camera* mainCamera(Scene& scene);
 
+  /// The largest upright rectangle of a width x height view (clip coordinates x0, y0, x1, y1,
+  /// on whole four-pixel blocks) that `core`, placed by `model` (turned and scaled, not sheared)
+  /// and drawn opaque, certainly paints over, seen from `eye` through `view` and `projection`
+  /// (a perspective one). Empty (x0 >= x1) when there is none.
+  static Vec4 coveredRect(const Mat4& view, const Mat4& projection, const Vec3& eye, const Mat4& model,
+                          const MeshRenderer::SolidCore& core, int width, int height);
+
   RenderBackend* backend() const { return m_backend.get(); }
   /// The interface text's font, baked ahead (on another thread while the window opens, say).
   /// Without one, the default font is baked the first time text shows.
@@ -63,6 +71,10 @@ class RenderSystem : public EngineSystem {
     Vec3 up{0.0f, 1.0f, 0.0f};
     Vec3 forward{0.0f, 0.0f, -1.0f};
     std::array<Vec4, 6> planes{};
+    Mat4 viewMatrix{1.0f};
+    Mat4 projection{1.0f};
+    int width = 1;  ///< Pixels of the target.
+    int height = 1;
     /// Whether a sphere lies wholly outside the view.
     bool culls(const Vec3& centre, float radius) const;
   };
@@ -72,8 +84,12 @@ class RenderSystem : public EngineSystem {
     std::vector<DrawItem> backdrops;  ///< The background queue.
     std::vector<DrawItem> opaque;
     std::vector<DrawItem> blended;
+    /// The largest view rectangle an opaque surface found so far certainly covers.
+    Vec4 covered{0.0f};
     /// Puts `item` in its group, by its material's queue and blending.
     void place(DrawItem&& item);
+    /// Keeps `rect` as `covered` if it is the larger.
+    void cover(const Vec4& rect);
   };
 
   // The steps of build(), in order.
