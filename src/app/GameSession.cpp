@@ -280,6 +280,14 @@ int GameSession::runWindowed() {
     std::fprintf(stderr, "tumbleorb: %s\n", error.c_str());
     return 1;
   }
+  // A start that compiled its programs most likely finds the driver's cache empty as well: the
+  // driver's code for the first frame is then built on two processors.
+  if (engine::Threads::kAvailable && backend->compiledAtStart()) {
+    if (std::optional<engine::Window::HelperContext> helper = m_window->openHelperContext()) {
+      engine::Window* window = m_window.get();
+      backend->useHelper({helper->bind, helper->unbind, [window] { window->closeHelperContext(); }});
+    }
+  }
   awaitScene();
   e.log().info("render: {}", backend->describe());
   e.graphics().detectDevice();

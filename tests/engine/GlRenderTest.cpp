@@ -31,6 +31,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <thread>
 
 namespace {
 
@@ -530,4 +532,59 @@ TEST_F(GlRender, ProgramsKeptFromAnEarlierStartAreLoadedAndADamagedOneIsBuiltAga
   EXPECT_NE(std::filesystem::last_write_time(damaged), longAgo);
   EXPECT_EQ(std::filesystem::file_size(damaged), size);
   EXPECT_EQ(filesIn(dir), kept);
+}
+
+TEST_F(GlRender, AHelperContextBuildsTheDriversCodeAheadWithoutTouchingAPixel) {
+  buildScene();
+  m_engine.graphics().setQualityLevel(0);
+  const auto frame = [&](GlRenderBackend& backend) {
+    backend.draw(m_render->build(m_engine.scene(), m_engine.graphics(), kWidth, kHeight));
+    return m_window->readPixels();
+  };
+  std::string error;
+  auto plain = GlRenderBackend::create(error, &engine::Window::hasCurrentContext);
+  ASSERT_TRUE(plain) << error;
+  const std::vector<std::uint8_t> alone = frame(*plain);
+  plain.reset();
+
+  testing_support::TempDir tmp;
+  const std::filesystem::path dir = tmp.path() / "programs";
+  auto backend = GlRenderBackend::create(error, &engine::Window::hasCurrentContext, dir);
+  ASSERT_TRUE(backend) << error;
+  EXPECT_TRUE(backend->compiledAtStart()) << "nothing was kept before";
+  const std::size_t built = filesIn(dir).size();
+  if (built == 0) {
+    GTEST_SKIP() << "the driver hands out no program binaries";
+  }
+  // The helper draws its copy of the frame into the same window while this frame is drawn.
+  std::optional<Window::HelperContext> helper = m_window->openHelperContext();
+  ASSERT_TRUE(helper) << "a second context on the window";
+  backend->useHelper({helper->bind, helper->unbind, [] {}});
+  EXPECT_EQ(frame(*backend), alone);
+  backend.reset();  // waits for the helper to be through
+  m_window->closeHelperContext();
+  EXPECT_TRUE(Window::hasCurrentContext());
+  EXPECT_EQ(m_window->readPixels(), alone) << "nothing drawn over the frame after it was done";
+  // The backdrop's copy, which a frame builds only at the third with the same backdrop, was
+  // built by the helper (and kept) while the first was drawn.
+  EXPECT_GT(filesIn(dir).size(), built);
+
+  // Later frames go on while it is busy; it is let go once through.
+  backend = GlRenderBackend::create(error, &engine::Window::hasCurrentContext, dir);
+  ASSERT_TRUE(backend) << error;
+  EXPECT_FALSE(backend->compiledAtStart()) << "every program was kept";
+  helper = m_window->openHelperContext();
+  ASSERT_TRUE(helper);
+  bool done = false;
+  backend->useHelper({helper->bind, helper->unbind, [&] {
+                        done = true;
+                        m_window->closeHelperContext();
+                      }});
+  for (int i = 0; i < 1000 && !done; ++i) {
+    EXPECT_EQ(frame(*backend), alone) << "frame " << i;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_TRUE(done);
+  EXPECT_TRUE(Window::hasCurrentContext());
+  EXPECT_EQ(frame(*backend), alone);
 }

@@ -119,6 +119,7 @@ bool Window::displayAvailable(std::string& error) {
 struct Window::Impl {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
+  SDL_GLContext helper = nullptr;  ///< A helper thread's context, while it has one.
   Uint64 start = 0;
   bool quit = false;
   bool focused = true;
@@ -273,6 +274,7 @@ Window::~Window() {
     for (SDL_GameController* pad : m_impl->pads) {
       SDL_GameControllerClose(pad);
     }
+    closeHelperContext();
     SDL_GL_DeleteContext(m_impl->context);
     SDL_DestroyWindow(m_impl->window);
     SDL_Quit();
@@ -368,6 +370,30 @@ bool Window::pollEvents(Input& input) {
 void Window::swap() { SDL_GL_SwapWindow(m_impl->window); }
 
 bool Window::hasCurrentContext() { return SDL_GL_GetCurrentContext() != nullptr; }
+
+std::optional<Window::HelperContext> Window::openHelperContext() {
+  closeHelperContext();
+  SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
+  // SDL makes a new context current where it is made: this thread gets its own back at once.
+  m_impl->helper = SDL_GL_CreateContext(m_impl->window);
+  SDL_GL_MakeCurrent(m_impl->window, m_impl->context);
+  if (m_impl->helper == nullptr) {
+    return std::nullopt;
+  }
+  SDL_Window* window = m_impl->window;
+  SDL_GLContext helper = m_impl->helper;
+  return HelperContext{[window, helper] { return SDL_GL_MakeCurrent(window, helper) == 0; },
+                       [window] { SDL_GL_MakeCurrent(window, nullptr); }};
+}
+
+void Window::closeHelperContext() {
+  if (m_impl->helper != nullptr) {
+    SDL_GL_DeleteContext(m_impl->helper);
+    m_impl->helper = nullptr;
+    // Deleting a context may leave none current here; the window's own stays this thread's.
+    SDL_GL_MakeCurrent(m_impl->window, m_impl->context);
+  }
+}
 
 int Window::drawableWidth() const {
   int w = 0;

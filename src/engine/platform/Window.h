@@ -9,6 +9,7 @@
 #include "engine/platform/WindowPlacement.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -64,6 +65,16 @@ class Window {
   bool writePng(const std::string& path, std::string& error) const;
   /// Whether this thread has an OpenGL context current (none once its window closed).
   static bool hasCurrentContext();
+  /// A second OpenGL context on this window, of the same kind and sharing nothing with the
+  /// first, for one helper thread: `bind` makes it current on the calling thread (false when it
+  /// cannot), `unbind` lets it go there again. Made on this thread, whose own context stays
+  /// current; closed by closeHelperContext() once the helper is done with it, or with the window.
+  struct HelperContext {
+    std::function<bool()> bind;
+    std::function<void()> unbind;
+  };
+  std::optional<HelperContext> openHelperContext();
+  void closeHelperContext();
   /// Seconds since the window opened, from the high-resolution counter.
   double now() const;
 

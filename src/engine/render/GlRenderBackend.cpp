@@ -14,10 +14,12 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -405,6 +407,7 @@ GLuint compile(GLenum type, const char* src, std::string& error) {
 struct ProgramBinaries {
   const ProgramBinaryStore* store = nullptr;  ///< None: every program compiles.
   std::string driver;                         ///< Vendor, renderer and version, as the driver says.
+  int compiled = 0;                           ///< Programs compiled although they could be kept.
   std::string key(const char* vs, const char* fs) const { return driver + '\n' + vs + '\n' + fs; }
 };
 
@@ -449,9 +452,12 @@ void saveBinary(const ProgramBinaries& binaries, GLuint p, const char* vs, const
 
 /// The program of these sources: the one kept from an earlier start when there is one, else
 /// compiled and linked (and kept for the next start).
-GLuint link(const char* vs, const char* fs, std::string& error, const ProgramBinaries& binaries = {}) {
+GLuint link(const char* vs, const char* fs, std::string& error, ProgramBinaries& binaries) {
   if (const GLuint kept = loadBinary(binaries, vs, fs); kept != 0) {
     return kept;
+  }
+  if (binaries.store != nullptr) {
+    ++binaries.compiled;
   }
   const GLuint v = compile(GL_VERTEX_SHADER, vs, error);
   if (v == 0) {
@@ -594,6 +600,55 @@ void vertexLayout() {
   glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, c)));
 }
 
+/// A copy of `list` for a helper to draw on its own while the game goes on with the original:
+/// its own materials, meshes and pictures, each picture a white one of the same size and kind
+/// (what the driver builds its code for), so that nothing it reads is shared.
+DrawList rehearsalCopy(const DrawList& list) {
+  std::unordered_map<const Texture*, TexturePtr> pictures;
+  const auto picture = [&](const TexturePtr& t) -> TexturePtr {
+    if (!t || !t->valid()) {
+      return nullptr;
+    }
+    TexturePtr& made = pictures[t.get()];
+    if (!made) {
+      Texture white;
+      white.name = t->name;
+      white.width = t->width;
+      white.height = t->height;
+      white.rgba.assign(static_cast<std::size_t>(t->width) * static_cast<std::size_t>(t->height) * 4u, 255);
+      white.smooth = t->smooth;
+      white.mipmaps = t->mipmaps;
+      white.repeat = t->repeat;
+      made = std::make_shared<const Texture>(std::move(white));
+    }
+    return made;
+  };
+  std::unordered_map<const Mesh*, MeshPtr> meshes;
+  std::unordered_map<const Material*, std::shared_ptr<const Material>> materials;
+  DrawList copy = list;
+  for (DrawItem& item : copy.items) {
+    item.source = nullptr;
+    if (item.mesh) {
+      MeshPtr& m = meshes[item.mesh.get()];
+      if (!m) {
+        m = std::make_shared<const Mesh>(*item.mesh);
+      }
+      item.mesh = m;
+    }
+    std::shared_ptr<const Material>& mat = materials[item.material.get()];
+    if (!mat) {
+      auto own = std::make_shared<Material>(*item.material);
+      own->mainTexture = picture(item.material->mainTexture);
+      mat = std::move(own);
+    }
+    item.material = mat;
+  }
+  for (OverlayQuad& q : copy.overlay) {
+    q.texture = picture(q.texture);
+  }
+  return copy;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -657,6 +712,12 @@ struct GlRenderBackend::Impl {
   GlRenderBackend::ContextCheck contextCurrent = nullptr;
   std::unique_ptr<ProgramBinaryStore> binaryStore;
   ProgramBinaries binaries;
+  std::filesystem::path programDir;
+  bool compiledAtStart = false;
+  GlRenderBackend::Helper helper;
+  /// Drawing a helper's copy of a frame: nothing reaches a pixel, and the draws go in the
+  /// opposite order to the frame's own.
+  bool rehearsal = false;
 
   // Counting each draw's pixels, for measuring: a query around each draw, read back at the end
   // of the frame.
@@ -738,6 +799,10 @@ struct GlRenderBackend::Impl {
 
 
   ~Impl() {
+    if (helping.joinable()) {
+      helperStop->store(true);
+      helping.join();  // its context goes with the window's
+    }
     if (contextCurrent != nullptr && !contextCurrent()) {
       return;  // the context is gone and took every object with it
     }
@@ -1407,7 +1472,7 @@ struct GlRenderBackend::Impl {
       }
       const bool cached = keepable && c.valid && c.key == key;
       // The copy's program is built when the copying starts, after the first frames.
-      if ((cached || (keepable && c.sameFrames >= kSameFramesToCache &&
+      if ((cached || (keepable && (c.sameFrames >= kSameFramesToCache || rehearsal) &&
                       ensure(c.target, width, height, {.color = TargetLayout::Buffer::Picture}))) &&
           ready(copy)) {
         if (!cached) {
@@ -1448,8 +1513,17 @@ struct GlRenderBackend::Impl {
 
     state = StateCache{};
     perPixel = list.perPixelLighting;
-    for (std::size_t index = backdropPass(list, into, width, height); index < list.items.size(); ++index) {
-      drawItem(list.items[index], index);
+    if (rehearsal) {
+      // The frame's own thread draws these from the other end; once its frame is drawn, what is
+      // left here is in the cache already.
+      for (std::size_t index = list.items.size(), first = backdropPass(list, into, width, height);
+           index-- > first && !rehearsalStop->load();) {
+        drawItem(list.items[index], index);
+      }
+    } else {
+      for (std::size_t index = backdropPass(list, into, width, height); index < list.items.size(); ++index) {
+        drawItem(list.items[index], index);
+      }
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthMask(GL_TRUE);
@@ -1570,6 +1644,66 @@ struct GlRenderBackend::Impl {
   }
 
   void draw(const DrawList& list) {
+    if (helper.bind && !helping.joinable()) {
+      startRehearsal(list);
+    }
+    drawFrame(list);
+    if (helping.joinable()) {
+      // The frame it helped with is drawn: what it has not begun is not needed any more. It is
+      // let go once it is through, a frame or so later.
+      helperStop->store(true);
+      if (helperFinished->load()) {
+        helping.join();
+        if (helper.done) {
+          helper.done();
+        }
+        helper = {};
+      }
+    }
+  }
+
+  /// The helper's thread, with its own backend in the helper's context and its own copy of
+  /// `list` to draw; the game goes on meanwhile.
+  std::thread helping;
+  std::shared_ptr<std::atomic<bool>> helperStop;      ///< Set once the frame it helps with is drawn.
+  std::shared_ptr<std::atomic<bool>> helperFinished;  ///< Set by the helper as it ends.
+
+  void startRehearsal(const DrawList& list) {
+    auto frame = std::make_shared<const DrawList>(rehearsalCopy(list));
+    helperStop = std::make_shared<std::atomic<bool>>(false);
+    helperFinished = std::make_shared<std::atomic<bool>>(false);
+    helping = std::thread([bind = helper.bind, unbind = helper.unbind, dir = programDir, frame, stop = helperStop,
+                           finished = helperFinished] {
+      if (bind()) {
+        {
+          std::string error;
+          if (std::unique_ptr<GlRenderBackend> b = GlRenderBackend::create(error, nullptr, dir)) {
+            b->m_impl->rehearse(*frame, stop);
+          }
+        }  // its objects go while its context is still current
+        unbind();
+      }
+      finished->store(true);
+    });
+  }
+
+  /// Set in a helper's backend: the scene's draws stop once this is.
+  std::shared_ptr<const std::atomic<bool>> rehearsalStop;
+
+  /// `list` drawn so that no draw reaches a pixel (an empty scissor box), in an order of its own:
+  /// the interface first, then the backdrop as the third and later frames draw it (painted into
+  /// its picture, then copied), then the scene from its end backwards, until `stop`. The driver
+  /// builds the code of each draw as the frame does, and the frame, drawn from its start, meets
+  /// it in the driver's cache.
+  void rehearse(const DrawList& list, std::shared_ptr<const std::atomic<bool>> stop) {
+    rehearsal = true;
+    rehearsalStop = std::move(stop);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 0, 0);
+    drawFrame(list);
+  }
+
+  void drawFrame(const DrawList& list) {
     uploads = {};
     if ((++frames % 120) == 0 || texturesSinceCollect >= kTexturesPerCollect) {
       collect();
@@ -1577,7 +1711,14 @@ struct GlRenderBackend::Impl {
     Color frameVeil = kNoVeil;
     veiled = veilOf(list, frameVeil);
     prepareStream(list);
-    if (list.shadows) {
+    if (rehearsal) {
+      overlayPass(list);
+    }
+    if (list.shadows && rehearsal) {
+      // The map is there for the scene's programs to read; its draws come last.
+      using Buffer = TargetLayout::Buffer;
+      ensure(shadowMap, kShadowSize, kShadowSize, {.color = Buffer::None, .depth = Buffer::Picture});
+    } else if (list.shadows) {
       shadowPass(list);
     }
     // The scene goes into an offscreen target when it is smoothed or drawn at a lower
@@ -1634,7 +1775,11 @@ struct GlRenderBackend::Impl {
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
       glViewport(0, 0, w, h);
     }
-    overlayPass(list);
+    if (!rehearsal) {
+      overlayPass(list);
+    } else if (list.shadows) {
+      shadowPass(list);
+    }
     glBindVertexArray(0);
     if (counting) {
       finishCounts();
@@ -1660,6 +1805,7 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::create(std::string& error, Con
       return std::string(t != nullptr ? t : "?");
     };
     m.binaries = {m.binaryStore.get(), text(GL_VENDOR) + '\n' + text(GL_RENDERER) + '\n' + text(GL_VERSION)};
+    m.programDir = programDir;
   }
   struct Source {
     Program* program;
@@ -1687,6 +1833,7 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::create(std::string& error, Con
     }
     p->locate();
   }
+  m.compiledAtStart = m.binaries.compiled > 0;
   glGetIntegerv(GL_MAX_SAMPLES, &m.maxSamples);
   m.es = isEsContext();
   const std::uint8_t whitePixel[4] = {255, 255, 255, 255};
@@ -1707,6 +1854,10 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::create(std::string& error, Con
 }
 
 void GlRenderBackend::draw(const DrawList& list) { m_impl->draw(list); }
+
+void GlRenderBackend::useHelper(Helper helper) { m_impl->helper = std::move(helper); }
+
+bool GlRenderBackend::compiledAtStart() const { return m_impl->compiledAtStart; }
 
 void GlRenderBackend::reportFrame(FrameProfile& profile) const {
   const Impl::Uploads& u = m_impl->uploads;

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,22 @@ class GlRenderBackend : public RenderBackend {
   ~GlRenderBackend() override;
   GlRenderBackend(const GlRenderBackend&) = delete;
   GlRenderBackend& operator=(const GlRenderBackend&) = delete;
+
+  /// A second context of the same kind, current on no thread, for the first frame after a
+  /// start that compiled its programs (the driver's cache is then most likely empty too): a
+  /// thread of the backend's own draws a copy of that frame in it, covering no pixel, from the
+  /// end backwards, so that the driver builds the code of its draws on two processors at once
+  /// and finds each one in its cache when this thread's frame meets it. `bind` makes it current
+  /// on the calling thread, `unbind` lets it go there; `done` is called here once it is over.
+  struct Helper {
+    std::function<bool()> bind;
+    std::function<void()> unbind;
+    std::function<void()> done;
+  };
+  void useHelper(Helper helper);
+  /// Whether create() compiled a program from its sources that it could have kept from an
+  /// earlier start: a first start, or a new driver.
+  bool compiledAtStart() const;
 
   void draw(const DrawList& list) override;
   std::string describe() const override;
