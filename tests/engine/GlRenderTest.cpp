@@ -192,7 +192,9 @@ TEST_F(GlRender, BackdropShowsItsPictureAndFollowsEveryChange) {
   const auto halfWhite = [](const Color& c) { return Color{(c.r + 1.0f) * 0.5f, (c.g + 1.0f) * 0.5f, (c.b + 1.0f) * 0.5f, 1.0f}; };
   constexpr Color kOtherTop{0.1f, 0.6f, 0.2f, 1.0f};
   // Every level: drawn straight into the window, a backdrop that stays the same is painted once
-  // and copied; every frame must still show what the backdrop is at that frame.
+  // and copied (from its fifth frame on); every frame must still show what the backdrop is at
+  // that frame.
+  constexpr int kCopied = 6;
   const auto topAfter = [&](int frames) {
     Pixels p;
     for (int i = 0; i < frames; ++i) {
@@ -208,13 +210,13 @@ TEST_F(GlRender, BackdropShowsItsPictureAndFollowsEveryChange) {
     const Pixels p = drawFrame();
     EXPECT_LT(distance(p.at(p.width / 2, 1), halfWhite(kTop)), 0.03f) << "the picture over the gradient's top";
     EXPECT_LT(distance(p.at(p.width / 2, p.height - 2), halfWhite(kBottom)), 0.03f) << "and its bottom";
-    EXPECT_LT(distance(topAfter(4), halfWhite(kTop)), 0.03f) << "the same frames later, copied";
+    EXPECT_LT(distance(topAfter(kCopied), halfWhite(kTop)), 0.03f) << "the same frames later, copied";
     backdrop.material().setColor("_Color0", kOtherTop);
     EXPECT_LT(distance(topAfter(1), halfWhite(kOtherTop)), 0.03f) << "a new top colour shows at once";
-    EXPECT_LT(distance(topAfter(4), halfWhite(kOtherTop)), 0.03f) << "and stays once the copy is painted again";
+    EXPECT_LT(distance(topAfter(kCopied), halfWhite(kOtherTop)), 0.03f) << "and stays once the copy is painted again";
     picture.object().setActive(false);
     EXPECT_LT(distance(topAfter(1), kOtherTop), 0.03f) << "without the picture, the plain gradient";
-    EXPECT_LT(distance(topAfter(4), kOtherTop), 0.03f);
+    EXPECT_LT(distance(topAfter(kCopied), kOtherTop), 0.03f);
   }
 }
 

@@ -1352,7 +1352,34 @@ struct GlRenderBackend::Impl {
     bool valid = false;
     BackdropKey last;    ///< What the last frames drew.
     int sameFrames = 0;  ///< Frames in a row before this one that drew `last`.
+    bool pending = false;  ///< The picture of `pendingKey` is to be painted at the frame's end.
+    BackdropKey pendingKey;
+    MeshPtr pendingQuad;
+    std::uint64_t usableFrom = 0;  ///< The first frame that copies the picture.
   } backdropCache;
+
+  /// Paints the backdrop picture the frame asked for, once everything else of the frame is
+  /// drawn, and has it copied from the frame after next on. A software renderer paints it while
+  /// the next frame is simulated and shown, after this one's pixels; copied sooner, the copy
+  /// would wait for the painting, the processor idle (copied in the same frame, 6-12 ms).
+  /// Leaves the window bound.
+  void paintKeptBackdrop(int width, int height) {
+    BackdropCache& c = backdropCache;
+    if (!c.pending) {
+      return;
+    }
+    c.pending = false;
+    // The kept picture is the backdrop as it stays, without this frame's veil.
+    glBindFramebuffer(GL_FRAMEBUFFER, c.target.fbo);
+    glViewport(0, 0, c.target.width, c.target.height);
+    drawBackdrop(c.pendingKey, c.pendingQuad, kNoVeil);
+    c.key = std::move(c.pendingKey);
+    c.pendingQuad.reset();
+    c.valid = true;
+    c.usableFrom = frames + 2;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+  }
   /// Painting the picture and copying it costs more than one draw of the backdrop, so it pays
   /// from the third frame in a row with the same backdrop on: a fade, which changes it every
   /// frame, draws it directly, and so does the first frame (without the copy's compile).
@@ -1470,18 +1497,26 @@ struct GlRenderBackend::Impl {
         c.last = keepable ? key : BackdropKey{};
         c.sameFrames = 0;
       }
-      const bool cached = keepable && c.valid && c.key == key;
-      // The copy's program is built when the copying starts, after the first frames.
-      if ((cached || (keepable && (c.sameFrames >= kSameFramesToCache || rehearsal) &&
-                      ensure(c.target, width, height, {.color = TargetLayout::Buffer::Picture}))) &&
+      bool kept = keepable && c.valid && c.key == key;
+      if (rehearsal && !kept && keepable && ensure(c.target, width, height, {.color = TargetLayout::Buffer::Picture}) &&
           ready(copy)) {
-        if (!cached) {
-          // The kept picture is the backdrop as it stays, without this frame's veil.
-          glBindFramebuffer(GL_FRAMEBUFFER, c.target.fbo);
-          drawBackdrop(key, item.mesh, kNoVeil);
-          c.key = std::move(key);
-          c.valid = true;
-        }
+        // A helper's copy of a frame paints the picture and copies it at once: it shows
+        // nothing, and has the driver build the code of both.
+        glBindFramebuffer(GL_FRAMEBUFFER, c.target.fbo);
+        drawBackdrop(key, item.mesh, kNoVeil);
+        c.key = key;
+        c.valid = true;
+        kept = true;
+      } else if (!kept && !c.pending && keepable && c.sameFrames >= kSameFramesToCache &&
+                 ensure(c.target, width, height, {.color = TargetLayout::Buffer::Picture}) && ready(copy)) {
+        // The copy's program is built when the copying starts, after the first frames. The
+        // picture is painted at the frame's end (`paintKeptBackdrop`).
+        c.pending = true;
+        c.pendingKey = key;
+        c.pendingQuad = item.mesh;
+        glBindFramebuffer(GL_FRAMEBUFFER, into);  // making the picture's target binds it
+      }
+      if (kept && frames >= c.usableFrom && ready(copy)) {
         // Drawn, not blitted: the driver's own blit compiles a shader of its own at the first
         // frame (tens of milliseconds on a software renderer) that is never kept between runs.
         // Where the scene's opaque surfaces certainly paint over it, it is left out.
@@ -1777,6 +1812,7 @@ struct GlRenderBackend::Impl {
     }
     if (!rehearsal) {
       overlayPass(list);
+      paintKeptBackdrop(w, h);
     } else if (list.shadows) {
       shadowPass(list);
     }
