@@ -249,6 +249,50 @@ TEST_F(GlRender, AShrunkPictureShowsTheMeanOfItsPixels) {
   }
 }
 
+TEST_F(GlRender, AnInterfacePictureShowsItsTexelsExactlyOnWholePixelsAndFilteredBetweenThem) {
+  // The interface reads a picture laid texel for pixel without filtering: that must show each
+  // texel as it is, and must not be taken for a picture between pixels, which is blended.
+  Texture check;
+  check.name = "check";
+  check.width = 16;
+  check.height = 16;
+  check.rgba.resize(16u * 16u * 4u);
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x) {
+      const std::uint8_t v = ((x + y) % 2) == 0 ? 255 : 0;
+      std::uint8_t* t = &check.rgba[(static_cast<std::size_t>(y) * 16u + static_cast<std::size_t>(x)) * 4u];
+      t[0] = t[1] = t[2] = v;
+      t[3] = 255;
+    }
+  }
+  const auto sprite = std::make_shared<const Sprite>(Sprite::whole(std::make_shared<const Texture>(check)));
+  struct Case {
+    const char* what;
+    float left, top;  ///< Pixels.
+    bool blended;
+  };
+  for (const Case& c : {Case{"on whole pixels", 40.0f, 100.0f, false}, Case{"half a pixel across", 40.5f, 200.0f, true},
+                        Case{"half a pixel down", 40.0f, 300.5f, true}}) {
+    SceneObject& o = m_engine.scene().create(c.what);
+    o.addComponent<UIElement>().rect = {c.left / kWidth, c.top / kHeight, 16.0f / kWidth, 16.0f / kHeight};
+    o.addComponent<Image>().sprite = sprite;
+  }
+  drawFrame();  // the first frame reads every picture filtered; later ones as described
+  const Pixels p = drawFrame();
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x) {
+      ASSERT_EQ(p.at(40 + x, 100 + y).r, ((x + y) % 2) == 0 ? 1.0f : 0.0f) << "texel " << x << "," << y;
+    }
+  }
+  for (const int top : {200, 300}) {
+    for (int y = 2; y < 14; ++y) {
+      for (int x = 2; x < 14; ++x) {
+        ASSERT_NEAR(p.at(41 + x, top + y).r, 0.5f, 0.05f) << "between pixels, pixel " << x << "," << y << " at " << top;
+      }
+    }
+  }
+}
+
 TEST_F(GlRender, AnInterfacePictureLetsGoOfItsPixelsOnceUploadedAndStillShows) {
   // The interface's pictures are drawn for one size and read only by the upload: holding their
   // pixels after it would keep every picture twice. A picture loaded from elsewhere keeps them.

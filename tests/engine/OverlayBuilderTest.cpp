@@ -48,6 +48,41 @@ TEST(OverlayBuilder, FillsCutImagesFromTheirStartingSide) {
   EXPECT_TRUE(out.empty());
 }
 
+TEST(OverlayQuad, ShowsItsPictureTexelForPixelOnlyAtItsOwnSizeOnWholePixels) {
+  const Color white = Color::white();
+  struct Case {
+    const char* what;
+    OverlayQuad quad;
+    int width, height;  ///< The picture's texels.
+    bool expected;
+  };
+  const Case cases[] = {
+      {"its own size on whole pixels", OverlayQuad::rect({10, 30}, {50, 50}, {0, 0}, {1, 1}, white, nullptr), 40, 20, true},
+      {"a quarter of it, as a fill shows", OverlayQuad::rect({10, 30}, {20, 50}, {0, 0}, {0.25f, 1}, white, nullptr), 40, 20, true},
+      {"a character's cell of an atlas", OverlayQuad::rect({42, 48}, {63, 73}, {22.0f / 511, 1.0f / 63}, {43.0f / 511, 26.0f / 63}, white, nullptr), 511, 63, true},
+      {"half a pixel across", OverlayQuad::rect({10.5f, 30}, {50.5f, 50}, {0, 0}, {1, 1}, white, nullptr), 40, 20, false},
+      {"half a pixel down", OverlayQuad::rect({10, 30.5f}, {50, 50.5f}, {0, 0}, {1, 1}, white, nullptr), 40, 20, false},
+      {"a pixel larger", OverlayQuad::rect({10, 30}, {51, 50}, {0, 0}, {1, 1}, white, nullptr), 40, 20, false},
+      {"painted larger and shrunk", OverlayQuad::rect({10, 30}, {50, 50}, {0, 0}, {1, 1}, white, nullptr), 44, 22, false},
+      {"a character a little smaller than baked", OverlayQuad::rect({42, 48}, {62.86f, 72.83f}, {22.0f / 511, 1.0f / 63}, {43.0f / 511, 26.0f / 63}, white, nullptr), 511, 63, false},
+      {"mirrored", OverlayQuad::rect({10, 30}, {50, 50}, {1, 0}, {0, 1}, white, nullptr), 40, 20, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.quad.texelForPixel(c.width, c.height), c.expected) << c.what;
+  }
+  // A dial's wedges, each a triangle from the centre, on whole pixels at the picture's size.
+  Image dial;
+  dial.fillMethod = Image::FillMethod::Radial360;
+  dial.fillAmount = 0.6f;
+  std::vector<OverlayQuad> wedges;
+  OverlayBuilder::addImage(dial, {100, 200}, {164, 264}, wedges);
+  ASSERT_GT(wedges.size(), 1u);
+  for (const OverlayQuad& q : wedges) {
+    EXPECT_TRUE(q.texelForPixel(64, 64)) << "a wedge at its own size";
+    EXPECT_FALSE(q.texelForPixel(72, 72)) << "a wedge of a larger painting";
+  }
+}
+
 TEST(OverlayBuilder, DrawsActiveElementsInHierarchyOrder) {
   Engine e;
   Scene& s = e.scene();

@@ -7,6 +7,7 @@
 #include "engine/core/Mesh.h"
 
 #include <array>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -64,6 +65,27 @@ struct OverlayQuad {
     q.color = c;
     q.texture = std::move(texture);
     return q;
+  }
+
+  /// Whether it shows a picture of `width` x `height` texels texel for pixel: every corner the
+  /// same whole number of texels away from its pixel, across and down, so each pixel's centre
+  /// falls on a texel's centre and filtering has nothing to blend. A picture drawn at its own
+  /// size on whole pixels is (a fill's part of it too); one shown larger or smaller, flipped, or
+  /// between pixels is not.
+  bool texelForPixel(int width, int height) const {
+    constexpr float kSlack = 1.0f / 64.0f;  // of a texel: far below what a pixel's colour shows
+    const Vec2 texels{static_cast<float>(width), static_cast<float>(height)};
+    const Vec2 offset = uvs[0] * texels - corners[0];
+    if (std::abs(offset.x - std::round(offset.x)) > kSlack || std::abs(offset.y - std::round(offset.y)) > kSlack) {
+      return false;
+    }
+    for (std::size_t k = 1; k < corners.size(); ++k) {
+      const Vec2 d = uvs[k] * texels - corners[k] - offset;
+      if (std::abs(d.x) > kSlack || std::abs(d.y) > kSlack) {
+        return false;
+      }
+    }
+    return true;
   }
 };
 

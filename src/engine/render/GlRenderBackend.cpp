@@ -697,9 +697,14 @@ struct GlRenderBackend::Impl {
   StreamRange backdropFrame;
   struct OverlayBatch {
     GLuint texture = 0;
+    bool texelPerPixel = false;  ///< Read texel for pixel: nearest texels give the same colours.
     StreamRange range;
   };
   std::vector<OverlayBatch> overlayBatches;
+  /// Nearest texels, clamped: how the interface reads a picture laid texel for pixel. Linear
+  /// filtering at texel centres returns the texel itself, but a software renderer pays for its
+  /// four reads and their weights at every pixel.
+  GLuint texelSampler = 0;
 
   GLint maxSamples = 1;
   bool es = false;  ///< An OpenGL ES context (WebGL2).
@@ -813,6 +818,7 @@ struct GlRenderBackend::Impl {
       glDeleteTextures(1, &t.id);
     }
     glDeleteTextures(1, &white);
+    glDeleteSamplers(1, &texelSampler);
     glDeleteVertexArrays(1, &streamVao);
     glDeleteBuffers(1, &streamVbo);
     glDeleteBuffers(1, &streamIbo);
@@ -1176,13 +1182,14 @@ struct GlRenderBackend::Impl {
       }
     }
     backdropFrame = list.hasCovered() ? append(frameAround(list.covered)) : StreamRange{};
-    // Interface quads that share a texture go out in one draw.
+    // Interface quads that share a texture, and the way it is read, go out in one draw.
     overlayBatches.clear();
     Mesh batch;
     const Texture* batchTexture = nullptr;
+    bool batchTexelPerPixel = false;
     auto flush = [&] {
       if (!batch.indices.empty()) {
-        overlayBatches.push_back({texture(currentOverlayTexture), append(batch)});
+        overlayBatches.push_back({texture(currentOverlayTexture), batchTexelPerPixel, append(batch)});
       }
       batch.positions.clear();
       batch.uvs.clear();
@@ -1191,9 +1198,14 @@ struct GlRenderBackend::Impl {
     };
     for (std::size_t i = veiled ? 1 : 0; i < list.overlay.size(); ++i) {
       const OverlayQuad& q = list.overlay[i];
-      if (q.texture.get() != batchTexture || batch.positions.empty()) {
+      // Not in the first frame: reading without filtering is a program variant of its own,
+      // and the first frame's variants are what a start with an empty shader cache waits for.
+      const bool texelPerPixel = texelSampler != 0 && frames > 1 && q.texture &&
+                                 q.texelForPixel(q.texture->width, q.texture->height);
+      if (q.texture.get() != batchTexture || texelPerPixel != batchTexelPerPixel || batch.positions.empty()) {
         flush();
         batchTexture = q.texture.get();
+        batchTexelPerPixel = texelPerPixel;
         currentOverlayTexture = q.texture;
       }
       const auto base = static_cast<std::uint32_t>(batch.positions.size());
@@ -1674,8 +1686,10 @@ struct GlRenderBackend::Impl {
     for (const OverlayBatch& b : overlayBatches) {
       glUniform1i(unlit.textured, b.texture != white ? 1 : 0);
       glBindTexture(GL_TEXTURE_2D, b.texture);
+      glBindSampler(0, b.texelPerPixel ? texelSampler : 0);
       counted(Pass::Interface, nullptr, false, [&] { drawStream(b.range); });
     }
+    glBindSampler(0, 0);
   }
 
   void draw(const DrawList& list) {
@@ -1878,6 +1892,11 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::create(std::string& error, Con
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, whitePixel);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glGenSamplers(1, &m.texelSampler);
+  glSamplerParameteri(m.texelSampler, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glSamplerParameteri(m.texelSampler, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glSamplerParameteri(m.texelSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glSamplerParameteri(m.texelSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glGenVertexArrays(1, &m.streamVao);
   glBindVertexArray(m.streamVao);
   glGenBuffers(1, &m.streamVbo);
