@@ -6,6 +6,11 @@
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb_truetype.h>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -143,9 +148,51 @@ std::vector<unsigned char> grow(const std::vector<unsigned char>& alpha, int w, 
 }  // namespace
 
 struct FontAtlas::Font {
+  /// The file's bytes: mapped where the system maps files (only the pages of the characters
+  /// drawn are then ever read into memory, a fraction of the file), else read whole.
+  const unsigned char* bytes = nullptr;
+  std::size_t size = 0;
+  void* mapped = nullptr;
   std::vector<unsigned char> data;
   stbtt_fontinfo info{};
   float capUnits = 0.0f;  ///< Height of 'H' in font units, over the pixel-height scale of 1.
+
+  Font() = default;
+  Font(const Font&) = delete;
+  Font& operator=(const Font&) = delete;
+  ~Font() {
+    if (mapped != nullptr) {
+      munmap(mapped, size);
+    }
+  }
+
+  /// False when the file cannot be read.
+  bool open(const std::string& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+      struct stat st {};
+      if (fstat(fd, &st) == 0 && st.st_size > 0) {
+        void* m = mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (m != MAP_FAILED) {
+          mapped = m;
+          size = static_cast<std::size_t>(st.st_size);
+          bytes = static_cast<const unsigned char*>(m);
+        }
+      }
+      ::close(fd);
+      if (mapped != nullptr) {
+        return true;
+      }
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+      return false;
+    }
+    data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    bytes = data.data();
+    size = data.size();
+    return true;
+  }
 };
 
 /// One pixel size and outline width: the characters drawn so far, packed in rows of an atlas.
@@ -243,14 +290,12 @@ FontAtlas::~FontAtlas() = default;
 std::string FontAtlas::defaultFontFile() { return InstallPaths::fontFile().string(); }
 
 std::unique_ptr<FontAtlas> FontAtlas::load(const std::string& fontFile, std::string& error) {
-  std::ifstream in(fontFile, std::ios::binary);
-  if (!in) {
+  auto font = std::make_unique<Font>();
+  if (!font->open(fontFile)) {
     error = "cannot read the font " + fontFile;
     return nullptr;
   }
-  auto font = std::make_unique<Font>();
-  font->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (font->data.empty() || stbtt_InitFont(&font->info, font->data.data(), stbtt_GetFontOffsetForIndex(font->data.data(), 0)) == 0) {
+  if (font->size == 0 || stbtt_InitFont(&font->info, font->bytes, stbtt_GetFontOffsetForIndex(font->bytes, 0)) == 0) {
     error = "the font " + fontFile + " cannot be read";
     return nullptr;
   }
