@@ -15,6 +15,11 @@ namespace {
 using engine::MeshFactory;
 using engine::MeshInstance;
 
+/// Where a grooved part's cut runs and its half width, and where a terraced part steps down.
+constexpr float kGroove = 0.75f;
+constexpr float kGrooveHalfWidth = 0.025f;
+constexpr float kTerraceStep = 0.72f;
+
 /// A ring sector whose top face lies at `top`.
 MeshInstance band(const std::string& name, float inner, float outer, float height, float top, float startDeg,
                   float sweepDeg, int segments, float bevel) {
@@ -64,14 +69,14 @@ engine::MeshPtr ColumnMeshBuilder::part(const FigureShape& shape) {
     case P::Grooved: {
       // Two bands with a narrow cut between them, between the pole and the ball's line, so the
       // ball lands on flat ground.
-      const float groove = 0.75f;
-      const float half = 0.025f;
+      const float groove = kGroove;
+      const float half = kGrooveHalfWidth;
       pieces.push_back(band("inner", shape.inner, groove - half, h, top, start, sweep, n, 0.0f));
       pieces.push_back(band("outer", groove + half, shape.outer, h, top, start, sweep, n, shape.bevel));
       break;
     }
     case P::Terraced: {
-      const float step = 0.72f;
+      const float step = kTerraceStep;
       // The lower inner band is half hidden by the outer one: fewer segments do.
       pieces.push_back(band("inner", shape.inner, step, h * 0.75f, top - 0.035f, start, sweep, std::max(n - 2, 2), 0.0f));
       pieces.push_back(band("outer", step, shape.outer, h, top, start, sweep, n, shape.bevel));
@@ -79,6 +84,30 @@ engine::MeshPtr ColumnMeshBuilder::part(const FigureShape& shape) {
     }
   }
   return aboutPivot(std::move(pieces), partPivot(shape), shape.name + " part");
+}
+
+std::vector<engine::Vec3> ColumnMeshBuilder::partSolid(const FigureShape& shape) {
+  using P = FigureShape::Profile;
+  const float half = sweepFor(shape) * 0.5f * 3.14159265f / 180.0f;
+  // The band of the part that stands its full height throughout: past the cut or the step.
+  const float inner = shape.profile == P::Grooved    ? kGroove + kGrooveHalfWidth
+                      : shape.profile == P::Terraced ? kTerraceStep
+                                                     : shape.inner;
+  // The bevel rounds the outer edges; every segment's chord runs between corners at the outer
+  // radius, so the chord between the part's two outer corners lies inside them all.
+  const float outer = shape.outer - std::max(shape.bevel, 0.0f);
+  if (half <= 0.0f || half >= 1.5f || outer * std::cos(half) <= inner) {
+    return {};
+  }
+  const engine::Vec3 pivot = partPivot(shape);
+  std::vector<engine::Vec3> corners;
+  for (const float y : {kPartTop - shape.height, kPartTop}) {
+    for (const float side : {-1.0f, 1.0f}) {
+      corners.push_back(engine::Vec3{inner, y, side * inner * std::tan(half)} - pivot);
+      corners.push_back(engine::Vec3{outer * std::cos(half), y, side * outer * std::sin(half)} - pivot);
+    }
+  }
+  return corners;
 }
 
 engine::MeshPtr ColumnMeshBuilder::partFar(const FigureShape& shape) {

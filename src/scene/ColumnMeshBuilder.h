@@ -5,6 +5,8 @@
 #include "engine/core/Mesh.h"
 #include "scene/FigureShapeCatalog.h"
 
+#include <vector>
+
 class ColumnMeshBuilder {
  public:
   /// Height of a part's top face below its figure's origin. The ball rests with its centre at
@@ -32,6 +34,11 @@ class ColumnMeshBuilder {
   static constexpr float kShadowRim = 0.25f;
   /// A coarse slab over the same part, about the same pivot, for its convex collider.
   static engine::MeshPtr partHull(const FigureShape& shape);
+  /// The corners of a solid that the part (near and far) certainly fills, about its pivot: the
+  /// trapezoid between the part's ends that reaches from its inner face to the chord across its
+  /// outer corners, under its bevel, the part's full height. Only its full-height band counts.
+  /// Empty when the part's arc is too wide for one.
+  static std::vector<engine::Vec3> partSolid(const FigureShape& shape);
   /// The arc one part covers, degrees.
   static float sweepFor(const FigureShape& shape);
 

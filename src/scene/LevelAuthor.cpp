@@ -95,6 +95,8 @@ engine::SceneObject& LevelAuthor::makeFigureTemplate(engine::Scene& scene, const
   part.addComponent<EnemyCollision>();
   auto& renderer = part.addComponent<engine::MeshRenderer>(ColumnMeshBuilder::part(shape), partMaterial);
   renderer.lods = {{ColumnMeshBuilder::kFarPartDistance, ColumnMeshBuilder::partFar(shape)}};
+  // Solid: drawn opaque, the backdrop behind it is left out.
+  renderer.solidHull = ColumnMeshBuilder::partSolid(shape);
   auto& collider = part.addComponent<engine::MeshCollider>(ColumnMeshBuilder::partHull(shape));
   collider.setTrigger(true);
   auto& body = part.addComponent<engine::Rigidbody>();

@@ -22,6 +22,7 @@
 #include "support/TempDir.h"
 #include "support/TestWindow.h"
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -461,7 +462,7 @@ TEST_F(GlRender, AColourOverTheWholeViewLooksTheSameFoldedIntoTheSceneAsDrawnOve
   }
 }
 
-TEST_F(GlRender, TheBackdropLeftOutBehindASolidPostLeavesNoPixelUnpainted) {
+TEST_F(GlRender, TheBackdropLeftOutBehindASolidPostAndRingLeavesNoPixelUnpainted) {
   buildScene();
   Scene& s = m_engine.scene();
   // A tall post through the ring, as the column's pole: solid, so the backdrop's copy leaves
@@ -472,6 +473,24 @@ TEST_F(GlRender, TheBackdropLeftOutBehindASolidPostLeavesNoPixelUnpainted) {
   MeshRenderer& post = postObject.addComponent<MeshRenderer>(share(MeshFactory::cylinder("post", 0.2f, 2.0f, 16)),
                                                              makeMaterial("Post"));
   const MeshRenderer::SolidCore core{0.2f * std::cos(3.14159265f / 16.0f), -1.0f, 1.0f};
+  // And the ring's parts: each fills the trapezoid between its ends from its inner face to the
+  // chord across its outer corners, under the bevel, its full height.
+  std::vector<MeshRenderer*> parts;
+  s.forEachActiveOf<MeshRenderer>([&](MeshRenderer& r) {
+    if (r.mesh && r.mesh->name == "part") {
+      parts.push_back(&r);
+    }
+  });
+  ASSERT_EQ(parts.size(), 8u);
+  std::vector<Vec3> partSolid;
+  const float half = 22.5f * 3.14159265f / 180.0f;
+  const Mat4 toMiddle = glm::rotate(Mat4{1.0f}, half, Vec3{0.0f, 1.0f, 0.0f});
+  for (const float y : {-0.08f, 0.08f}) {
+    for (const float side : {-1.0f, 1.0f}) {
+      partSolid.emplace_back(toMiddle * Vec4{0.25f, y, side * 0.25f * std::tan(half), 1.0f});
+      partSolid.emplace_back(toMiddle * Vec4{0.82f * std::cos(half), y, side * 0.82f * std::sin(half), 1.0f});
+    }
+  }
   // A magenta wall over everything for a few frames, so that whatever a frame does not paint
   // still holds it; the backdrop stays the same throughout, so the frame after is a copy.
   SceneObject& wall = s.create("Wall");
@@ -483,6 +502,9 @@ TEST_F(GlRender, TheBackdropLeftOutBehindASolidPostLeavesNoPixelUnpainted) {
   wallRenderer.material().cullBackFaces = false;
   const auto frameAfterTheWall = [&](bool solid) {
     post.solidCore = solid ? core : MeshRenderer::SolidCore{};
+    for (MeshRenderer* part : parts) {
+      part->solidHull = solid ? partSolid : std::vector<Vec3>{};
+    }
     wall.setActive(true);
     for (int i = 0; i < 4; ++i) {
       drawFrame();
@@ -493,8 +515,11 @@ TEST_F(GlRender, TheBackdropLeftOutBehindASolidPostLeavesNoPixelUnpainted) {
   for (int level = 0; level < m_engine.graphics().qualityLevelCount(); ++level) {
     SCOPED_TRACE(m_engine.graphics().qualityLevels()[static_cast<std::size_t>(level)].name);
     m_engine.graphics().setQualityLevel(level);
-    post.solidCore = core;
-    ASSERT_TRUE(m_render->build(s, m_engine.graphics(), kWidth, kHeight).hasCovered()) << "the post covers some of the view";
+    post.solidCore = {};
+    for (MeshRenderer* part : parts) {
+      part->solidHull = partSolid;
+    }
+    ASSERT_TRUE(m_render->build(s, m_engine.graphics(), kWidth, kHeight).hasCovered()) << "the parts cover some of the view";
     const Pixels left = frameAfterTheWall(true);
     const Pixels whole = frameAfterTheWall(false);
     int magenta = 0;

@@ -220,4 +220,66 @@ TEST_F(RenderList, AnOpaqueSolidCoreMarksWhatItCoversAndASeeThroughOneDoesNot) {
   EXPECT_FALSE(draw().hasCovered());
 }
 
+TEST_F(RenderList, AnOpaqueSolidHullMarksOnlyCellsInsideItsOutline) {
+  std::vector<Vec3> corners;
+  for (const float x : {-0.49f, 0.49f}) {
+    for (const float y : {-0.49f, 0.49f}) {
+      for (const float z : {-0.49f, 0.49f}) {
+        corners.emplace_back(x, y, z);
+      }
+    }
+  }
+  struct Case {
+    const char* name;
+    Vec3 at;
+    bool seeThrough;
+    bool covers;
+  };
+  // The camera looks down -z from z = 10, its near plane 0.3 away.
+  const Case cases[] = {
+      {"ahead", {0.0f, 0.0f, 0.0f}, false, true},
+      {"off to one side, cut by the view's edge", {3.2f, 1.0f, 0.0f}, false, true},
+      {"see-through", {0.0f, 0.0f, 0.0f}, true, false},
+      {"its near face within the near plane", {0.0f, 0.0f, 9.3f}, false, false},
+  };
+  const MaterialPtr glass = makeMaterial("glass", Shader::Lit, BlendMode::Alpha);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MeshRenderer& r = cube(c.name, c.at, c.seeThrough ? glass : nullptr);
+    r.solidHull = corners;
+    const DrawList list = draw();
+    ASSERT_EQ(list.hasCovered(), c.covers);
+    if (c.covers) {
+      // Face on, the cube's outline is its near face's square.
+      const Mat4 toClip = list.projection * list.view;
+      Vec2 lo{1e9f};
+      Vec2 hi{-1e9f};
+      for (const Vec3& corner : corners) {
+        const Vec4 p = toClip * Vec4{corner + c.at, 1.0f};
+        const Vec2 px{(p.x / p.w + 1.0f) * 0.5f * 540.0f, (p.y / p.w + 1.0f) * 0.5f * 960.0f};
+        lo = glm::min(lo, px);
+        hi = glm::max(hi, px);
+      }
+      const DrawList::Cover& cover = list.covered;
+      float marked = 0.0f;
+      int outside = 0;
+      for (int row = 0; row < cover.rows; ++row) {
+        for (int col = 0; col < cover.columns; ++col) {
+          if (cover.at(row, col)) {
+            const Vec2 a{static_cast<float>(col * DrawList::Cover::kCellWidth),
+                         static_cast<float>(row * DrawList::Cover::kRowHeight)};
+            const Vec2 b = a + Vec2{DrawList::Cover::kCellWidth, DrawList::Cover::kRowHeight};
+            outside += a.x >= lo.x && a.y >= lo.y && b.x <= hi.x && b.y <= hi.y ? 0 : 1;
+            marked += static_cast<float>(DrawList::Cover::kCellWidth * DrawList::Cover::kRowHeight);
+          }
+        }
+      }
+      EXPECT_EQ(outside, 0) << "cells marked beyond the outline";
+      const float shown = (std::min(hi.x, 540.0f) - std::max(lo.x, 0.0f)) * (std::min(hi.y, 960.0f) - std::max(lo.y, 0.0f));
+      EXPECT_GT(marked, 0.6f * shown) << "most of what it shows";
+    }
+    r.object().setActive(false);
+  }
+}
+
 }  // namespace

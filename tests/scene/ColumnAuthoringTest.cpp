@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 #include <tuple>
@@ -85,6 +86,65 @@ TEST(ColumnAuthoring, AFarPartCoversTheSameOutlineWithFewerTriangles) {
     EXPECT_NEAR(farHi.x, nearHi.x, 0.03f) << "the outer edge";
     EXPECT_NEAR(farLo.z, nearLo.z, 0.03f) << "one end";
     EXPECT_NEAR(farHi.z, nearHi.z, 0.03f) << "the other end";
+  }
+}
+
+/// Whether `p` lies inside the closed mesh `m`: a ray from it crosses the surface an odd number
+/// of times.
+bool inside(const engine::Mesh& m, const engine::Vec3& p) {
+  const engine::Vec3 dir = glm::normalize(engine::Vec3{0.123f, 0.97f, 0.211f});
+  int crossings = 0;
+  for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+    const engine::Vec3& a = m.positions[m.indices[i]];
+    const engine::Vec3 e1 = m.positions[m.indices[i + 1]] - a;
+    const engine::Vec3 e2 = m.positions[m.indices[i + 2]] - a;
+    const engine::Vec3 q = glm::cross(dir, e2);
+    const float det = glm::dot(e1, q);
+    if (std::abs(det) < 1e-9f) {
+      continue;
+    }
+    const engine::Vec3 t = p - a;
+    const float u = glm::dot(t, q) / det;
+    const engine::Vec3 r = glm::cross(t, e1);
+    const float v = glm::dot(dir, r) / det;
+    if (u >= 0.0f && v >= 0.0f && u + v <= 1.0f && glm::dot(e2, r) / det > 0.0f) {
+      ++crossings;
+    }
+  }
+  return crossings % 2 == 1;
+}
+
+TEST(ColumnAuthoring, EveryPartFillsItsSolidNearAndFarAndItIsMostOfThePart) {
+  for (const FigureShape& s : FigureShapeCatalog::all()) {
+    SCOPED_TRACE(s.name);
+    const std::vector<engine::Vec3> solid = ColumnMeshBuilder::partSolid(s);
+    ASSERT_EQ(solid.size(), 8u);
+    engine::Vec3 centre{0.0f};
+    for (const engine::Vec3& c : solid) {
+      centre += c / 8.0f;
+    }
+    // Its corners and the midpoints of every pair of them, a hair inside.
+    std::vector<engine::Vec3> probes{centre};
+    for (std::size_t i = 0; i < solid.size(); ++i) {
+      for (std::size_t j = i; j < solid.size(); ++j) {
+        probes.push_back(centre + ((solid[i] + solid[j]) * 0.5f - centre) * 0.999f);
+      }
+    }
+    for (const engine::MeshPtr& mesh : {ColumnMeshBuilder::part(s), ColumnMeshBuilder::partFar(s)}) {
+      SCOPED_TRACE(mesh->name);
+      int outside = 0;
+      for (const engine::Vec3& p : probes) {
+        outside += inside(*mesh, p) ? 0 : 1;
+      }
+      EXPECT_EQ(outside, 0) << "of " << probes.size() << " points of the solid";
+    }
+    // Not a sliver: its top takes most of the part's top face beyond the cut or the step.
+    const float lo = solid[0].x;
+    const float hi = solid[1].x;
+    const float area = (hi - lo) * (std::abs(solid[0].z) + std::abs(solid[1].z));
+    const float half = ColumnMeshBuilder::sweepFor(s) * 0.5f * 3.14159265f / 180.0f;
+    const float r0 = lo + ColumnMeshBuilder::partPivot(s).x;
+    EXPECT_GT(area, 0.45f * half * (s.outer * s.outer - r0 * r0));
   }
 }
 

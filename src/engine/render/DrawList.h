@@ -6,7 +6,9 @@
 #include "engine/render/Material.h"
 #include "engine/core/Mesh.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -127,11 +129,41 @@ struct DrawList {
   /// The interface, drawn last in order, in screen pixels.
   std::vector<OverlayQuad> overlay;
 
-  /// A rectangle of the view (x0, y0, x1, y1 in clip coordinates, -1..1 from the bottom left)
-  /// that the opaque surfaces of `items` certainly paint over: a full-view backdrop may leave it
-  /// out. Empty (x0 >= x1) when there is none.
-  Vec4 covered{0.0f};
-  bool hasCovered() const { return covered.x < covered.z && covered.y < covered.w; }
+  /// The cells of the view that the opaque surfaces of `items` certainly paint over, so that a
+  /// full-view backdrop may leave them out: rows kRowHeight pixels tall from the bottom, each
+  /// cut into columns kCellWidth pixels wide (a software renderer shades four-pixel blocks).
+  /// Only whole cells inside the view are ever marked.
+  struct Cover {
+    static constexpr int kCellWidth = 4;
+    static constexpr int kRowHeight = 16;
+    int columns = 0;
+    int rows = 0;
+    std::vector<std::uint8_t> cells;  ///< rows x columns, bottom row first; 1: covered.
+    bool any = false;
+
+    /// Sized for a width x height view, nothing covered.
+    void reset(int width, int height) {
+      columns = std::max(width, 0) / kCellWidth;
+      rows = std::max(height, 0) / kRowHeight;
+      cells.assign(static_cast<std::size_t>(columns * rows), 0);
+      any = false;
+    }
+    bool at(int row, int column) const { return cells[static_cast<std::size_t>(row * columns + column)] != 0; }
+    /// Marks the cells of `row` wholly within pixels x0..x1 (from the left).
+    void mark(int row, float x0, float x1) {
+      if (row < 0 || row >= rows || !(x0 < x1)) {
+        return;
+      }
+      const int first = std::max(static_cast<int>(std::ceil(x0 / static_cast<float>(kCellWidth))), 0);
+      const int end = std::min(static_cast<int>(std::floor(x1 / static_cast<float>(kCellWidth))), columns);
+      for (int c = first; c < end; ++c) {
+        cells[static_cast<std::size_t>(row * columns + c)] = 1;
+        any = true;
+      }
+    }
+  };
+  Cover covered;
+  bool hasCovered() const { return covered.any; }
 
   std::size_t triangleCount() const {
     std::size_t n = 0;

@@ -1149,25 +1149,70 @@ struct GlRenderBackend::Impl {
   }
 
   /// The full view (the full-view square's units, -0.5..0.5, with its texture coordinates) less
-  /// the rectangle `hole` (clip coordinates x0, y0, x1, y1, within -1..1): the bands below and
-  /// above it across the view, and those left and right of it beside it.
-  static Mesh frameAround(const Vec4& hole) {
+  /// the cells `cover` marks: each row's runs of unmarked cells, a run that carries on unchanged
+  /// through the rows above drawn as one rectangle.
+  static Mesh frameAround(const DrawList::Cover& cover, int width, int height) {
     Mesh m;
-    auto rect = [&m](float x0, float y0, float x1, float y1) {
-      if (x0 >= x1 || y0 >= y1) {
-        return;
-      }
+    const auto w = static_cast<float>(width);
+    const auto h = static_cast<float>(height);
+    auto rect = [&m, w, h](int x0, int y0, int x1, int y1) {
+      const float cx0 = static_cast<float>(x0) / w * 2.0f - 1.0f;
+      const float cy0 = static_cast<float>(y0) / h * 2.0f - 1.0f;
+      const float cx1 = x1 >= static_cast<int>(w) ? 1.0f : static_cast<float>(x1) / w * 2.0f - 1.0f;
+      const float cy1 = y1 >= static_cast<int>(h) ? 1.0f : static_cast<float>(y1) / h * 2.0f - 1.0f;
       const auto base = static_cast<std::uint32_t>(m.positions.size());
-      for (const Vec2& c : {Vec2{x0, y0}, Vec2{x1, y0}, Vec2{x1, y1}, Vec2{x0, y1}}) {
+      for (const Vec2& c : {Vec2{cx0, cy0}, Vec2{cx1, cy0}, Vec2{cx1, cy1}, Vec2{cx0, cy1}}) {
         m.positions.emplace_back(c.x * 0.5f, c.y * 0.5f, 0.0f);
         m.uvs.emplace_back(c.x * 0.5f + 0.5f, c.y * 0.5f + 0.5f);
       }
       m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     };
-    rect(-1.0f, -1.0f, 1.0f, hole.y);
-    rect(-1.0f, hole.w, 1.0f, 1.0f);
-    rect(-1.0f, hole.y, hole.x, hole.w);
-    rect(hole.z, hole.y, 1.0f, hole.w);
+    constexpr int kCell = DrawList::Cover::kCellWidth;
+    constexpr int kRow = DrawList::Cover::kRowHeight;
+    struct Run {
+      int x0, x1, y0;
+    };
+    std::vector<Run> open;
+    std::vector<Run> next;
+    for (int row = 0; row <= cover.rows; ++row) {
+      // The runs of this row in pixels; above the last whole row, the view's full width.
+      std::vector<std::pair<int, int>> runs;
+      if (row == cover.rows) {
+        if (row * kRow < height) {
+          runs.emplace_back(0, width);
+        }
+      } else {
+        int c = 0;
+        while (c < cover.columns) {
+          if (cover.at(row, c)) {
+            ++c;
+            continue;
+          }
+          const int start = c;
+          while (c < cover.columns && !cover.at(row, c)) {
+            ++c;
+          }
+          runs.emplace_back(start * kCell, c == cover.columns ? width : c * kCell);
+        }
+        if (cover.columns * kCell < width && (runs.empty() || runs.back().second != width)) {
+          runs.emplace_back(cover.columns * kCell, width);
+        }
+      }
+      next.clear();
+      for (const auto& [x0, x1] : runs) {
+        const auto same = std::find_if(open.begin(), open.end(), [&](const Run& r) { return r.x0 == x0 && r.x1 == x1; });
+        next.push_back({x0, x1, same != open.end() ? same->y0 : row * kRow});
+      }
+      for (const Run& r : open) {
+        if (std::none_of(next.begin(), next.end(), [&](const Run& n) { return n.x0 == r.x0 && n.x1 == r.x1; })) {
+          rect(r.x0, r.y0, r.x1, row * kRow);
+        }
+      }
+      open.swap(next);
+    }
+    for (const Run& r : open) {
+      rect(r.x0, r.y0, r.x1, height);
+    }
     return m;
   }
 
@@ -1181,7 +1226,7 @@ struct GlRenderBackend::Impl {
         itemRanges[i] = append(*list.items[i].mesh);
       }
     }
-    backdropFrame = list.hasCovered() ? append(frameAround(list.covered)) : StreamRange{};
+    backdropFrame = list.hasCovered() ? append(frameAround(list.covered, list.width, list.height)) : StreamRange{};
     // Interface quads that share a texture, and the way it is read, go out in one draw.
     overlayBatches.clear();
     Mesh batch;

@@ -36,6 +36,10 @@ class MeshRenderer : public ComponentOf<MeshRenderer, Renderer> {
     float top = 0.0f;
   };
   SolidCore solidCore;
+  /// The corners of a convex solid that the mesh (and each coarser one) fills, in the mesh's
+  /// units: drawn opaque, it certainly covers the hull of those corners on screen, which
+  /// full-view backdrops then leave out. Empty: none.
+  std::vector<Vec3> solidHull;
 
   /// The mesh to draw at `distance` world units from the camera; `bias` > 1 picks coarser ones
   /// sooner (lower quality levels).

@@ -166,11 +166,12 @@ DrawList RenderSystem::build(Scene& scene, const Graphics& graphics, int width, 
   const View view = placeCamera(mainCamera(scene), list);
   gatherLights(scene, quality, view, list);
   Groups groups;
+  groups.covered.reset(list.width, list.height);
   gatherMeshes(scene, quality, view, list.cameraPosition, groups);
   gatherSprites(scene, view, list.cameraPosition, groups);
   gatherEffects(scene, view, list.cameraPosition, groups);
   sortInto(groups, list);
-  list.covered = groups.covered;
+  list.covered = std::move(groups.covered);
 
   // The interface over everything; the font is read the first time a label shows.
   if (!m_fontTried && OverlayBuilder::hasText(scene)) {
@@ -290,13 +291,6 @@ void RenderSystem::Groups::place(DrawItem&& item) {
   }
 }
 
-void RenderSystem::Groups::cover(const Vec4& rect) {
-  auto area = [](const Vec4& r) { return r.x < r.z && r.y < r.w ? (r.z - r.x) * (r.w - r.y) : 0.0f; };
-  if (area(rect) > area(covered)) {
-    covered = rect;
-  }
-}
-
 namespace {
 
 /// The part of the convex polygon `poly` (clip coordinates) on the inner side of `plane`
@@ -341,7 +335,102 @@ std::pair<float, float> spanAt(const std::vector<Vec2>& pts, float y) {
   return {lo, hi};
 }
 
+/// The convex hull of `pts`, counter-clockwise.
+std::vector<Vec2> hullOf(std::vector<Vec2> pts) {
+  std::sort(pts.begin(), pts.end(), [](const Vec2& a, const Vec2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+  if (pts.size() < 3) {
+    return pts;
+  }
+  const auto turn = [](const Vec2& o, const Vec2& a, const Vec2& b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+  };
+  std::vector<Vec2> hull(pts.size() * 2);
+  std::size_t k = 0;
+  for (const Vec2& p : pts) {
+    while (k >= 2 && turn(hull[k - 2], hull[k - 1], p) <= 0.0f) {
+      --k;
+    }
+    hull[k++] = p;
+  }
+  for (std::size_t i = pts.size() - 1, lower = k + 1; i-- > 0;) {
+    while (k >= lower && turn(hull[k - 2], hull[k - 1], pts[i]) <= 0.0f) {
+      --k;
+    }
+    hull[k++] = pts[i];
+  }
+  hull.resize(k - 1);
+  return hull;
+}
+
 }  // namespace
+
+void RenderSystem::Groups::cover(const Vec4& rect, int width, int height) {
+  if (!(rect.x < rect.z && rect.y < rect.w)) {
+    return;
+  }
+  const auto w = static_cast<float>(width);
+  const auto h = static_cast<float>(height);
+  const float y0 = (rect.y + 1.0f) * 0.5f * h;
+  const float y1 = (rect.w + 1.0f) * 0.5f * h;
+  for (int row = 0; row < covered.rows; ++row) {
+    const auto bottom = static_cast<float>(row * DrawList::Cover::kRowHeight);
+    if (bottom >= y0 && bottom + static_cast<float>(DrawList::Cover::kRowHeight) <= y1) {
+      covered.mark(row, (rect.x + 1.0f) * 0.5f * w, (rect.z + 1.0f) * 0.5f * w);
+    }
+  }
+}
+
+void RenderSystem::Groups::cover(const std::vector<Vec2>& outline) {
+  if (outline.size() < 3) {
+    return;
+  }
+  float ymin = std::numeric_limits<float>::max();
+  float ymax = std::numeric_limits<float>::lowest();
+  for (const Vec2& p : outline) {
+    ymin = std::min(ymin, p.y);
+    ymax = std::max(ymax, p.y);
+  }
+  constexpr int kRow = DrawList::Cover::kRowHeight;
+  const int first = std::max(static_cast<int>(std::ceil(ymin / static_cast<float>(kRow))), 0);
+  const int end = std::min(static_cast<int>(std::floor(ymax / static_cast<float>(kRow))), covered.rows);
+  // The outline is convex: a row's band lies within it wherever both its edges do.
+  for (int row = first; row < end; ++row) {
+    const auto [lo0, hi0] = spanAt(outline, static_cast<float>(row * kRow));
+    const auto [lo1, hi1] = spanAt(outline, static_cast<float>((row + 1) * kRow));
+    covered.mark(row, std::max(lo0, lo1), std::min(hi0, hi1));
+  }
+}
+
+std::vector<Vec2> RenderSystem::coveredHull(const Mat4& viewProjection, const Mat4& projection, const Vec3& eye,
+                                            const Mat4& model, const std::vector<Vec3>& corners, const Vec3& centre,
+                                            float reach, int width, int height) {
+  if (corners.size() < 4 || width < 1 || height < 1 || projection[2][3] == 0.0f) {
+    return {};
+  }
+  // Every line of sight through the solid's outline meets the mesh's surface (or something
+  // nearer) first; that surface is drawn as long as it lies beyond the near plane, so the whole
+  // mesh must be at least the near distance away along any line of sight in the view.
+  const float nearDistance = projection[3][2] / (projection[2][2] - 1.0f);
+  const float tanX = 1.0f / projection[0][0];
+  const float tanY = 1.0f / projection[1][1];
+  const float away = glm::length(centre - eye) - reach;
+  if (away * (1.0f / std::sqrt(1.0f + tanX * tanX + tanY * tanY)) <= nearDistance) {
+    return {};
+  }
+  std::vector<Vec2> pts;
+  pts.reserve(corners.size());
+  const Mat4 toClip = viewProjection * model;
+  for (const Vec3& corner : corners) {
+    const Vec4 c = toClip * Vec4{corner, 1.0f};
+    // Wholly within the depth range, or the far plane could cut what is drawn.
+    if (!(c.w > 0.0f && c.z > -c.w && c.z < c.w)) {
+      return {};
+    }
+    pts.emplace_back((c.x / c.w + 1.0f) * 0.5f * static_cast<float>(width),
+                     (c.y / c.w + 1.0f) * 0.5f * static_cast<float>(height));
+  }
+  return hullOf(std::move(pts));
+}
 
 Vec4 RenderSystem::coveredRect(const Mat4& view, const Mat4& projection, const Vec3& eye, const Mat4& model,
                                const MeshRenderer::SolidCore& core, int width, int height) {
@@ -456,9 +545,19 @@ void RenderSystem::gatherMeshes(Scene& scene, const QualityLevel& quality, const
     item.material = materialOf(mr, Shader::Lit, BlendMode::Opaque);
     item.model = model;
     const int queue = item.material->renderQueue;
-    if (mr.solidCore.radius > 0.0f && flat < 0 && view.camera != nullptr && item.material->blend == BlendMode::Opaque &&
+    if (flat < 0 && view.camera != nullptr && item.material->blend == BlendMode::Opaque &&
         queue >= Material::kQueueGeometry && queue < Material::kQueueTransparent) {
-      groups.cover(coveredRect(view.viewMatrix, view.projection, cameraPos, model, mr.solidCore, view.width, view.height));
+      if (mr.solidCore.radius > 0.0f) {
+        groups.cover(coveredRect(view.viewMatrix, view.projection, cameraPos, model, mr.solidCore, view.width,
+                                 view.height),
+                     view.width, view.height);
+      }
+      if (!mr.solidHull.empty() && item.mesh) {
+        const Bounds& drawn = boundsOf(item.mesh);
+        groups.cover(coveredHull(view.projection * view.viewMatrix, view.projection, cameraPos, model, mr.solidHull,
+                                 Vec3{model * Vec4{drawn.centre, 1.0f}}, drawn.radius * maxScale(model), view.width,
+                                 view.height));
+      }
     }
     item.castShadows = mr.castShadows;
     item.receiveShadows = mr.receiveShadows;

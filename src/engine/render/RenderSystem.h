@@ -46,6 +46,15 @@ class RenderSystem : public EngineSystem {
   static Vec4 coveredRect(const Mat4& view, const Mat4& projection, const Vec3& eye, const Mat4& model,
                           const MeshRenderer::SolidCore& core, int width, int height);
 
+  /// The outline on screen (pixels of a width x height view from the bottom left, a convex
+  /// polygon in order) of the convex solid with `corners`, placed by `model`, that a mesh
+  /// reaching no further than `reach` from `centre` fills, drawn opaque: what it certainly
+  /// paints over. Empty when that cannot be known: part of the solid outside the depth range,
+  /// or the mesh coming closer than the near plane along some line of sight in the view.
+  static std::vector<Vec2> coveredHull(const Mat4& viewProjection, const Mat4& projection, const Vec3& eye,
+                                       const Mat4& model, const std::vector<Vec3>& corners, const Vec3& centre,
+                                       float reach, int width, int height);
+
   RenderBackend* backend() const { return m_backend.get(); }
   /// The interface text's font, baked ahead (on another thread while the window opens, say).
   /// Without one, the default font is baked the first time text shows.
@@ -84,12 +93,15 @@ class RenderSystem : public EngineSystem {
     std::vector<DrawItem> backdrops;  ///< The background queue.
     std::vector<DrawItem> opaque;
     std::vector<DrawItem> blended;
-    /// The largest view rectangle an opaque surface found so far certainly covers.
-    Vec4 covered{0.0f};
+    /// The view's cells that opaque surfaces found so far certainly cover.
+    DrawList::Cover covered;
     /// Puts `item` in its group, by its material's queue and blending.
     void place(DrawItem&& item);
-    /// Keeps `rect` as `covered` if it is the larger.
-    void cover(const Vec4& rect);
+    /// Marks the cells wholly inside `rect` (clip coordinates x0, y0, x1, y1) of a width x
+    /// height view.
+    void cover(const Vec4& rect, int width, int height);
+    /// Marks the cells wholly inside the convex polygon `outline` (pixels).
+    void cover(const std::vector<Vec2>& outline);
   };
 
   // The steps of build(), in order.
