@@ -234,6 +234,7 @@ TEST_F(RenderList, AnOpaqueSolidHullMarksOnlyCellsInsideItsOutline) {
     Vec3 at;
     bool seeThrough;
     bool covers;
+    float solid = 1.0f;  ///< The solid's size, of the cube's.
   };
   // The camera looks down -z from z = 10, its near plane 0.3 away.
   const Case cases[] = {
@@ -241,20 +242,24 @@ TEST_F(RenderList, AnOpaqueSolidHullMarksOnlyCellsInsideItsOutline) {
       {"off to one side, cut by the view's edge", {3.2f, 1.0f, 0.0f}, false, true},
       {"see-through", {0.0f, 0.0f, 0.0f}, true, false},
       {"its near face within the near plane", {0.0f, 0.0f, 9.3f}, false, false},
+      {"a solid beyond the near plane in a mesh that comes closer", {0.0f, 0.0f, 9.25f}, false, false, 0.4f},
   };
   const MaterialPtr glass = makeMaterial("glass", Shader::Lit, BlendMode::Alpha);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     MeshRenderer& r = cube(c.name, c.at, c.seeThrough ? glass : nullptr);
-    r.solidHull = corners;
+    r.solidHull.clear();
+    for (const Vec3& corner : corners) {
+      r.solidHull.push_back(corner * c.solid);
+    }
     const DrawList list = draw();
     ASSERT_EQ(list.hasCovered(), c.covers);
     if (c.covers) {
-      // Face on, the cube's outline is its near face's square.
+      // Face on, the solid's outline is its near face's square.
       const Mat4 toClip = list.projection * list.view;
       Vec2 lo{1e9f};
       Vec2 hi{-1e9f};
-      for (const Vec3& corner : corners) {
+      for (const Vec3& corner : r.solidHull) {
         const Vec4 p = toClip * Vec4{corner + c.at, 1.0f};
         const Vec2 px{(p.x / p.w + 1.0f) * 0.5f * 540.0f, (p.y / p.w + 1.0f) * 0.5f * 960.0f};
         lo = glm::min(lo, px);
