@@ -141,10 +141,10 @@ struct DrawList {
     std::vector<std::uint8_t> cells;  ///< rows x columns, bottom row first; 1: covered.
     bool any = false;
 
-    /// Sized for a width x height view, nothing covered.
-    void reset(int width, int height) {
-      columns = std::max(width, 0) / kCellWidth;
-      rows = std::max(height, 0) / kRowHeight;
+    /// Sized for a viewWidth x viewHeight view, nothing covered.
+    void reset(int viewWidth, int viewHeight) {
+      columns = std::max(viewWidth, 0) / kCellWidth;
+      rows = std::max(viewHeight, 0) / kRowHeight;
       cells.assign(static_cast<std::size_t>(columns * rows), 0);
       any = false;
     }

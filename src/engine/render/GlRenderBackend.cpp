@@ -1199,9 +1199,10 @@ struct GlRenderBackend::Impl {
         }
       }
       next.clear();
-      for (const auto& [x0, x1] : runs) {
-        const auto same = std::find_if(open.begin(), open.end(), [&](const Run& r) { return r.x0 == x0 && r.x1 == x1; });
-        next.push_back({x0, x1, same != open.end() ? same->y0 : row * kRow});
+      for (const auto& run : runs) {
+        const auto same = std::find_if(open.begin(), open.end(),
+                                       [&](const Run& r) { return r.x0 == run.first && r.x1 == run.second; });
+        next.push_back({run.first, run.second, same != open.end() ? same->y0 : row * kRow});
       }
       for (const Run& r : open) {
         if (std::none_of(next.begin(), next.end(), [&](const Run& n) { return n.x0 == r.x0 && n.x1 == r.x1; })) {
