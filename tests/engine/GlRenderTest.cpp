@@ -60,6 +60,25 @@ bool near(const Pixels& p, int x, int y, int radius, const Color& c, float tol) 
   return false;
 }
 
+/// A `side` x `side` check of opaque black and white texels, white at the corner.
+Texture checkTexture(int side) {
+  Texture check;
+  check.name = "check";
+  check.width = side;
+  check.height = side;
+  const auto n = static_cast<std::size_t>(side);
+  check.rgba.resize(n * n * 4u);
+  for (std::size_t y = 0; y < n; ++y) {
+    for (std::size_t x = 0; x < n; ++x) {
+      const std::uint8_t v = ((x + y) % 2) == 0 ? 255 : 0;
+      std::uint8_t* t = &check.rgba[(y * n + x) * 4u];
+      t[0] = t[1] = t[2] = v;
+      t[3] = 255;
+    }
+  }
+  return check;
+}
+
 /// Share of pixels whose hue is closest to `c` (same dominant channel order, not dark).
 float shareLike(const Pixels& p, const Color& c) {
   int n = 0;
@@ -224,19 +243,7 @@ TEST_F(GlRender, BackdropShowsItsPictureAndFollowsEveryChange) {
 TEST_F(GlRender, AShrunkPictureShowsTheMeanOfItsPixels) {
   // A fine black and white check drawn at about a ninth of its size: its smaller levels must
   // exist and be the mean (grey), else it reads black or a noise of the two.
-  Texture check;
-  check.name = "check";
-  check.width = 64;
-  check.height = 64;
-  check.rgba.resize(64u * 64u * 4u);
-  for (int y = 0; y < 64; ++y) {
-    for (int x = 0; x < 64; ++x) {
-      const std::uint8_t v = ((x + y) % 2) == 0 ? 255 : 0;
-      std::uint8_t* p = &check.rgba[(static_cast<std::size_t>(y) * 64u + static_cast<std::size_t>(x)) * 4u];
-      p[0] = p[1] = p[2] = v;
-      p[3] = 255;
-    }
-  }
+  const Texture check = checkTexture(64);
   SceneObject& o = m_engine.scene().create("Check");
   o.addComponent<UIElement>().rect = {0.4f, 0.4f, 7.0f / kWidth, 7.0f / kHeight};
   o.addComponent<Image>().sprite = std::make_shared<const Sprite>(Sprite::whole(std::make_shared<const Texture>(check)));
@@ -253,19 +260,7 @@ TEST_F(GlRender, AShrunkPictureShowsTheMeanOfItsPixels) {
 TEST_F(GlRender, AnInterfacePictureShowsItsTexelsExactlyOnWholePixelsAndFilteredBetweenThem) {
   // The interface reads a picture laid texel for pixel without filtering: that must show each
   // texel as it is, and must not be taken for a picture between pixels, which is blended.
-  Texture check;
-  check.name = "check";
-  check.width = 16;
-  check.height = 16;
-  check.rgba.resize(16u * 16u * 4u);
-  for (int y = 0; y < 16; ++y) {
-    for (int x = 0; x < 16; ++x) {
-      const std::uint8_t v = ((x + y) % 2) == 0 ? 255 : 0;
-      std::uint8_t* t = &check.rgba[(static_cast<std::size_t>(y) * 16u + static_cast<std::size_t>(x)) * 4u];
-      t[0] = t[1] = t[2] = v;
-      t[3] = 255;
-    }
-  }
+  const Texture check = checkTexture(16);
   const auto sprite = std::make_shared<const Sprite>(Sprite::whole(std::make_shared<const Texture>(check)));
   struct Case {
     const char* what;
