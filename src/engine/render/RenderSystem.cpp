@@ -362,6 +362,16 @@ std::vector<Vec2> hullOf(std::vector<Vec2> pts) {
   return hull;
 }
 
+/// Whether a solid `away` world units from the eye at its nearest lies beyond the near plane of
+/// `projection` along every line of sight in the view (the slantest reaches the near plane
+/// soonest), so every surface of it in the view is drawn.
+bool beyondNearPlane(const Mat4& projection, float away) {
+  const float nearDistance = projection[3][2] / (projection[2][2] - 1.0f);
+  const float tanX = 1.0f / projection[0][0];
+  const float tanY = 1.0f / projection[1][1];
+  return away * (1.0f / std::sqrt(1.0f + tanX * tanX + tanY * tanY)) > nearDistance;
+}
+
 }  // namespace
 
 void RenderSystem::Groups::cover(const Vec4& rect, int width, int height) {
@@ -410,11 +420,7 @@ std::vector<Vec2> RenderSystem::coveredHull(const Mat4& viewProjection, const Ma
   // Every line of sight through the solid's outline meets the mesh's surface (or something
   // nearer) first; that surface is drawn as long as it lies beyond the near plane, so the whole
   // mesh must be at least the near distance away along any line of sight in the view.
-  const float nearDistance = projection[3][2] / (projection[2][2] - 1.0f);
-  const float tanX = 1.0f / projection[0][0];
-  const float tanY = 1.0f / projection[1][1];
-  const float away = glm::length(centre - eye) - reach;
-  if (away * (1.0f / std::sqrt(1.0f + tanX * tanX + tanY * tanY)) <= nearDistance) {
+  if (!beyondNearPlane(projection, glm::length(centre - eye) - reach)) {
     return {};
   }
   std::vector<Vec2> pts;
@@ -454,11 +460,7 @@ Vec4 RenderSystem::coveredRect(const Mat4& view, const Mat4& projection, const V
   // drawn there, as long as that surface lies beyond the near plane: the solid must be at least
   // the near distance away along any line of sight in the view.
   const float t = std::clamp(glm::dot(eye - p0, axis) / (length * length), 0.0f, 1.0f);
-  const float away = glm::length(eye - (p0 + axis * t)) - radius;
-  const float nearDistance = projection[3][2] / (projection[2][2] - 1.0f);
-  const float tanX = 1.0f / projection[0][0];
-  const float tanY = 1.0f / projection[1][1];
-  if (away * (1.0f / std::sqrt(1.0f + tanX * tanX + tanY * tanY)) <= nearDistance) {
+  if (!beyondNearPlane(projection, glm::length(eye - (p0 + axis * t)) - radius)) {
     return none;
   }
   const Mat4 viewProj = projection * view;
