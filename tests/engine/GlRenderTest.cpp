@@ -495,38 +495,67 @@ TEST_F(GlRender, TheBackdropLeftOutBehindASolidPostAndRingLeavesNoPixelUnpainted
   constexpr Color kMagenta{1.0f, 0.0f, 1.0f, 1.0f};
   wallRenderer.material().setColor(kMagenta);
   wallRenderer.material().cullBackFaces = false;
-  const auto frameAfterTheWall = [&](bool solid) {
+  // The backdrop reaches the frame in three ways: copied from its kept picture, copied toward a
+  // flash laid over the whole view, or drawn afresh in the frame its colours change.
+  Material* backdrop = nullptr;
+  s.forEachActiveOf<SpriteRenderer>([&](SpriteRenderer& r) { backdrop = r.fullScreen ? &r.material() : backdrop; });
+  ASSERT_NE(backdrop, nullptr);
+  SceneObject& flash = s.create("Flash");
+  flash.addComponent<UIElement>().rect = {0.0f, 0.0f, 1.0f, 1.0f};
+  flash.addComponent<Image>().color = {1.0f, 0.62f, 0.2f, 0.52f};
+  enum class Way { Copied, CopiedUnderAFlash, DrawnAfresh };
+  ASSERT_TRUE(m_gl->setPixelCounting(true)) << "the driver counts no pixels";
+  std::uint64_t backdropPixels = 0;
+  const auto frameAfterTheWall = [&](bool solid, Way way) {
     post.solidCore = solid ? core : MeshRenderer::SolidCore{};
     for (MeshRenderer* part : parts) {
       part->solidHull = solid ? partSolid : std::vector<Vec3>{};
     }
+    backdrop->setColor("_Color0", kTop);
+    flash.setActive(false);
     wall.setActive(true);
     for (int i = 0; i < 4; ++i) {
       drawFrame();
     }
     wall.setActive(false);
-    return drawFrame();
+    flash.setActive(way == Way::CopiedUnderAFlash);
+    if (way == Way::DrawnAfresh) {
+      backdrop->setColor("_Color0", kBall);
+    }
+    const Pixels p = drawFrame();
+    backdropPixels = 0;
+    for (const auto& c : m_gl->pixelCounts()) {
+      backdropPixels += c.pass == GlRenderBackend::Pass::Backdrop ? c.shaded : 0;
+    }
+    return p;
   };
+  const std::uint64_t view = static_cast<std::uint64_t>(kWidth) * kHeight;
   for (int level = 0; level < m_engine.graphics().qualityLevelCount(); ++level) {
-    SCOPED_TRACE(m_engine.graphics().qualityLevels()[static_cast<std::size_t>(level)].name);
     m_engine.graphics().setQualityLevel(level);
     post.solidCore = {};
     for (MeshRenderer* part : parts) {
       part->solidHull = partSolid;
     }
     ASSERT_TRUE(m_render->build(s, m_engine.graphics(), kWidth, kHeight).hasCovered()) << "the parts cover some of the view";
-    const Pixels left = frameAfterTheWall(true);
-    const Pixels whole = frameAfterTheWall(false);
-    int magenta = 0;
-    int differ = 0;
-    for (int y = 0; y < left.height; ++y) {
-      for (int x = 0; x < left.width; ++x) {
-        magenta += distance(left.at(x, y), kMagenta) < 0.1f ? 1 : 0;
-        differ += distance(left.at(x, y), whole.at(x, y)) > 0.0f ? 1 : 0;
+    for (const auto& [way, name] : {std::pair{Way::Copied, "copied"}, std::pair{Way::CopiedUnderAFlash, "copied under a flash"},
+                                     std::pair{Way::DrawnAfresh, "drawn afresh"}}) {
+      SCOPED_TRACE(m_engine.graphics().qualityLevels()[static_cast<std::size_t>(level)].name + ", " + name);
+      const Pixels left = frameAfterTheWall(true, way);
+      const std::uint64_t leftPixels = backdropPixels;
+      const Pixels whole = frameAfterTheWall(false, way);
+      EXPECT_EQ(backdropPixels, view) << "without solids the backdrop covers the view";
+      EXPECT_LT(leftPixels, view) << "with them it leaves out what they cover";
+      int magenta = 0;
+      int differ = 0;
+      for (int y = 0; y < left.height; ++y) {
+        for (int x = 0; x < left.width; ++x) {
+          magenta += distance(left.at(x, y), kMagenta) < 0.1f ? 1 : 0;
+          differ += distance(left.at(x, y), whole.at(x, y)) > 0.0f ? 1 : 0;
+        }
       }
+      EXPECT_EQ(magenta, 0) << "pixels left unpainted";
+      EXPECT_EQ(differ, 0) << "pixels unlike the frame with the whole backdrop drawn";
     }
-    EXPECT_EQ(magenta, 0) << "pixels left unpainted";
-    EXPECT_EQ(differ, 0) << "pixels unlike the frame with the whole backdrop drawn";
   }
 }
 

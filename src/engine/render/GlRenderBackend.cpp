@@ -1485,8 +1485,18 @@ struct GlRenderBackend::Impl {
     state = StateCache{};
   }
 
-  /// One draw of the backdrop `k` over `quad`, into the bound framebuffer, taken toward `over`.
-  void drawBackdrop(const BackdropKey& k, const MeshPtr& quad, const Color& over) {
+  /// Whether the backdrop `k` may be drawn over only part of the view and give there what the
+  /// whole view's draw gives: its gradient is worked out per corner, clamped to its two
+  /// colours, so a piece's corners interpolate the same line only while no clamp falls inside.
+  static bool drawnInPieces(const BackdropKey& k) {
+    const float a = k.uvRect.y;
+    const float b = k.uvRect.y + k.uvRect.w;
+    return std::min(a, b) >= 0.0f && std::max(a, b) <= 1.0f;
+  }
+
+  /// One draw of the backdrop `k` over `quad`, into the bound framebuffer, taken toward `over`;
+  /// with `cut`, less what the frame's opaque surfaces certainly cover, where that is exact.
+  void drawBackdrop(const BackdropKey& k, const MeshPtr& quad, const Color& over, bool cut = false) {
     ++uploads.backdropPaints;
     // Without a picture, the white texel, as for any untextured draw.
     beginFullView(backdrop, k.layered ? texture(k.picture.lock()) : white);
@@ -1500,17 +1510,23 @@ struct GlRenderBackend::Impl {
       glUniform4f(backdrop.layerColor, k.layerColor.r, k.layerColor.g, k.layerColor.b, k.layerColor.a);
       glUniform4f(backdrop.layerUvRect, k.layerUvRect.x, k.layerUvRect.y, k.layerUvRect.z, k.layerUvRect.w);
     }
-    drawFullView(Pass::Backdrop, quad);
+    if (cut && drawnInPieces(k)) {
+      drawUncovered(quad);
+    } else {
+      drawFullView(Pass::Backdrop, quad);
+    }
   }
 
   /// The kept backdrop picture of `c` copied over `quad` and taken toward the veil, by the
   /// backdrop's own program: the picture as its layer, faded by the veil's amount, over a
   /// "gradient" of the veil's colour. That is the veiled picture where the picture is opaque, as
   /// a backdrop whose colours are all opaque paints it; any other is drawn afresh with the veil.
+  /// Like the plain copy, it leaves out what the scene's opaque surfaces certainly paint over:
+  /// they take the same veil.
   void veiledCopy(const BackdropCache& c, const MeshPtr& quad) {
     const BackdropKey& k = c.key;
     if (k.color.a < 1.0f || k.color0.a < 1.0f || k.color1.a < 1.0f) {
-      drawBackdrop(k, quad, veil);
+      drawBackdrop(k, quad, veil, true);
       return;
     }
     beginFullView(backdrop, c.target.color);
@@ -1522,7 +1538,17 @@ struct GlRenderBackend::Impl {
     glUniform1i(backdrop.layered, 1);
     glUniform4f(backdrop.layerColor, 1.0f, 1.0f, 1.0f, 1.0f - veil.a);
     glUniform4f(backdrop.layerUvRect, 0.0f, 0.0f, 1.0f, 1.0f);
-    drawFullView(Pass::Backdrop, quad);
+    drawUncovered(quad);
+  }
+
+  /// The full-view square `quad` less what the frame's opaque surfaces certainly cover, drawn
+  /// with what `beginFullView` set, counted as the backdrop.
+  void drawUncovered(const MeshPtr& quad) {
+    if (backdropFrame.count > 0) {
+      counted(Pass::Backdrop, nullptr, false, [&] { drawStream(backdropFrame); });
+    } else {
+      drawFullView(Pass::Backdrop, quad);
+    }
   }
 
   /// The leading full-view items, which cover the whole view: a gradient with the picture after
@@ -1583,14 +1609,11 @@ struct GlRenderBackend::Impl {
           veiledCopy(c, item.mesh);
         } else {
           beginFullView(copy, c.target.color);
-          if (backdropFrame.count > 0) {
-            counted(Pass::Backdrop, nullptr, false, [&] { drawStream(backdropFrame); });
-          } else {
-            drawFullView(Pass::Backdrop, item.mesh);
-          }
+          drawUncovered(item.mesh);
         }
       } else {
-        drawBackdrop(key, item.mesh, veil);
+        // Drawn afresh (its first frames, a fade), it too leaves out what the scene covers.
+        drawBackdrop(key, item.mesh, veil, keepable);
       }
       i = next;
     }
