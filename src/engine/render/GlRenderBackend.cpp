@@ -16,6 +16,7 @@
 #include <array>
 #include <atomic>
 #include <cstdio>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -805,7 +806,9 @@ struct GlRenderBackend::Impl {
 
   ~Impl() {
     if (helping.joinable()) {
-      helperStop->store(true);
+      if (helperReached) {
+        helperReached->store(std::numeric_limits<std::size_t>::max());  // what is left is not needed
+      }
       helping.join();  // its context goes with the window's
     }
     if (contextCurrent != nullptr && !contextCurrent()) {
@@ -1630,14 +1633,22 @@ struct GlRenderBackend::Impl {
     state = StateCache{};
     perPixel = list.perPixelLighting;
     if (rehearsal) {
-      // The frame's own thread draws these from the other end; once its frame is drawn, what is
-      // left here is in the cache already.
-      for (std::size_t index = list.items.size(), first = backdropPass(list, into, width, height);
-           index-- > first && !rehearsalStop->load();) {
+      // The frame's own thread draws these from the other end: what it has reached, it builds
+      // itself. The backdrop, which it draws before them, comes after them here, as the third
+      // frame paints and copies it.
+      std::size_t first = 0;
+      while (first < list.items.size() && list.items[first].fullScreen) {
+        ++first;
+      }
+      for (std::size_t index = list.items.size(); index-- > first && index > rehearsalReached->load();) {
         drawItem(list.items[index], index);
       }
+      backdropPass(list, into, width, height);
     } else {
       for (std::size_t index = backdropPass(list, into, width, height); index < list.items.size(); ++index) {
+        if (helperReached) {
+          helperReached->store(index);
+        }
         drawItem(list.items[index], index);
       }
     }
@@ -1769,7 +1780,7 @@ struct GlRenderBackend::Impl {
     if (helping.joinable()) {
       // The frame it helped with is drawn: what it has not begun is not needed any more. It is
       // let go once it is through, a frame or so later.
-      helperStop->store(true);
+      helperReached.reset();
       if (helperFinished->load()) {
         helping.join();
         if (helper.done) {
@@ -1783,20 +1794,22 @@ struct GlRenderBackend::Impl {
   /// The helper's thread, with its own backend in the helper's context and its own copy of
   /// `list` to draw; the game goes on meanwhile.
   std::thread helping;
-  std::shared_ptr<std::atomic<bool>> helperStop;      ///< Set once the frame it helps with is drawn.
   std::shared_ptr<std::atomic<bool>> helperFinished;  ///< Set by the helper as it ends.
+  /// The scene's draw this thread has reached in the frame the helper helps with; past the
+  /// scene's end once it is drawn.
+  std::shared_ptr<std::atomic<std::size_t>> helperReached;
 
   void startRehearsal(const DrawList& list) {
     auto frame = std::make_shared<const DrawList>(rehearsalCopy(list));
-    helperStop = std::make_shared<std::atomic<bool>>(false);
     helperFinished = std::make_shared<std::atomic<bool>>(false);
-    helping = std::thread([bind = helper.bind, unbind = helper.unbind, dir = programDir, frame, stop = helperStop,
-                           finished = helperFinished] {
+    helperReached = std::make_shared<std::atomic<std::size_t>>(0);
+    helping = std::thread([bind = helper.bind, unbind = helper.unbind, dir = programDir, frame,
+                           reached = helperReached, finished = helperFinished] {
       if (bind()) {
         {
           std::string error;
           if (std::unique_ptr<GlRenderBackend> b = GlRenderBackend::create(error, nullptr, dir)) {
-            b->m_impl->rehearse(*frame, stop);
+            b->m_impl->rehearse(*frame, reached);
           }
         }  // its objects go while its context is still current
         unbind();
@@ -1805,17 +1818,20 @@ struct GlRenderBackend::Impl {
     });
   }
 
-  /// Set in a helper's backend: the scene's draws stop once this is.
-  std::shared_ptr<const std::atomic<bool>> rehearsalStop;
+  /// Set in a helper's backend: the scene's draws stop once they come down to the draw the
+  /// frame's own thread has reached.
+  std::shared_ptr<const std::atomic<std::size_t>> rehearsalReached;
 
-  /// `list` drawn so that no draw reaches a pixel (an empty scissor box), in an order of its own:
-  /// the interface first, then the backdrop as the third and later frames draw it (painted into
-  /// its picture, then copied), then the scene from its end backwards, until `stop`. The driver
-  /// builds the code of each draw as the frame does, and the frame, drawn from its start, meets
-  /// it in the driver's cache.
-  void rehearse(const DrawList& list, std::shared_ptr<const std::atomic<bool>> stop) {
+  /// `list` drawn so that no draw reaches a pixel (an empty scissor box), in the opposite order
+  /// to the frame's own, so that the two threads build different code: the interface first,
+  /// then the smoothing pass, then the scene from its end backwards until it meets the frame's
+  /// own thread at `reached`, then the backdrop as the third and later frames
+  /// draw it (painted into its picture, then copied), the shadow map last. The driver builds the
+  /// code of each draw as the frame does, and the frame, drawn from its start, meets it in the
+  /// driver's cache.
+  void rehearse(const DrawList& list, std::shared_ptr<const std::atomic<std::size_t>> reached) {
     rehearsal = true;
-    rehearsalStop = std::move(stop);
+    rehearsalReached = std::move(reached);
     glEnable(GL_SCISSOR_TEST);
     glScissor(0, 0, 0, 0);
     drawFrame(list);
@@ -1874,10 +1890,19 @@ struct GlRenderBackend::Impl {
               painted ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDepthFunc(GL_LEQUAL);
     glPolygonOffset(-1.0f, -2.0f);
+    if (smoothed && rehearsal) {
+      // The frame's own thread comes to it last but for the interface.
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      smoothPass(frameVeil);
+      glBindFramebuffer(GL_FRAMEBUFFER, sceneInto);
+    }
     if (list.hasCamera) {
       scenePass(list, sceneInto, offscreen ? sw : w, offscreen ? sh : h);
     }
-    if (smoothed) {
+    if (helperReached) {
+      helperReached->store(list.items.size());
+    }
+    if (smoothed && !rehearsal) {
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
       smoothPass(frameVeil);
     }
