@@ -631,44 +631,51 @@ TEST_F(GlRender, ProgramsKeptFromAnEarlierStartAreLoadedAndADamagedOneIsBuiltAga
 
 TEST_F(GlRender, AHelperContextBuildsTheDriversCodeAheadWithoutTouchingAPixel) {
   buildScene();
-  m_engine.graphics().setQualityLevel(0);
   const auto frame = [&](GlRenderBackend& backend) {
     backend.draw(m_render->build(m_engine.scene(), m_engine.graphics(), kWidth, kHeight));
     return m_window->readPixels();
   };
   std::string error;
-  auto plain = GlRenderBackend::create(error, &engine::Window::hasCurrentContext);
-  ASSERT_TRUE(plain) << error;
-  const std::vector<std::uint8_t> alone = frame(*plain);
-  plain.reset();
-
   testing_support::TempDir tmp;
-  const std::filesystem::path dir = tmp.path() / "programs";
-  auto backend = GlRenderBackend::create(error, &engine::Window::hasCurrentContext, dir);
-  ASSERT_TRUE(backend) << error;
-  EXPECT_TRUE(backend->compiledAtStart()) << "nothing was kept before";
-  const std::size_t built = filesIn(dir).size();
-  if (built == 0) {
-    GTEST_SKIP() << "the driver hands out no program binaries";
-  }
-  // The helper draws its copy of the frame into the same window while this frame is drawn.
-  std::optional<Window::HelperContext> helper = m_window->openHelperContext();
-  ASSERT_TRUE(helper) << "a second context on the window";
-  backend->useHelper({helper->bind, helper->unbind, [] {}});
-  EXPECT_EQ(frame(*backend), alone);
-  backend.reset();  // waits for the helper to be through
-  m_window->closeHelperContext();
-  EXPECT_TRUE(Window::hasCurrentContext());
-  EXPECT_EQ(m_window->readPixels(), alone) << "nothing drawn over the frame after it was done";
-  // The backdrop's copy, which a frame builds only at the third with the same backdrop, was
-  // built by the helper (and kept) while the first was drawn.
-  EXPECT_GT(filesIn(dir).size(), built);
+  // Every level: the helper's order differs from the frame's (the smoothing pass before the
+  // scene, the backdrop after it), and none of it may reach a pixel.
+  for (int level = m_engine.graphics().qualityLevelCount() - 1; level >= 0; --level) {
+    SCOPED_TRACE("quality level " + std::to_string(level));
+    m_engine.graphics().setQualityLevel(level);
+    auto plain = GlRenderBackend::create(error, &engine::Window::hasCurrentContext);
+    ASSERT_TRUE(plain) << error;
+    const std::vector<std::uint8_t> alone = frame(*plain);
+    plain.reset();
 
-  // Later frames go on while it is busy; it is let go once through.
-  backend = GlRenderBackend::create(error, &engine::Window::hasCurrentContext, dir);
+    const std::filesystem::path dir = tmp.path() / ("programs-" + std::to_string(level));
+    auto backend = GlRenderBackend::create(error, &engine::Window::hasCurrentContext, dir);
+    ASSERT_TRUE(backend) << error;
+    EXPECT_TRUE(backend->compiledAtStart()) << "nothing was kept before";
+    const std::size_t built = filesIn(dir).size();
+    if (built == 0) {
+      GTEST_SKIP() << "the driver hands out no program binaries";
+    }
+    // The helper draws its copy of the frame into the same window while this frame is drawn.
+    std::optional<Window::HelperContext> helper = m_window->openHelperContext();
+    ASSERT_TRUE(helper) << "a second context on the window";
+    backend->useHelper({helper->bind, helper->unbind, [] {}});
+    EXPECT_EQ(frame(*backend), alone);
+    backend.reset();  // waits for the helper to be through
+    m_window->closeHelperContext();
+    EXPECT_TRUE(Window::hasCurrentContext());
+    EXPECT_EQ(m_window->readPixels(), alone) << "nothing drawn over the frame after it was done";
+    // The backdrop's copy, which a frame builds only at the third with the same backdrop, was
+    // built by the helper (and kept) while the first was drawn.
+    EXPECT_GT(filesIn(dir).size(), built);
+  }
+
+  // Later frames go on while it is busy; it is let go once through (at the lowest level, the
+  // last above).
+  const std::vector<std::uint8_t> alone = m_window->readPixels();
+  auto backend = GlRenderBackend::create(error, &engine::Window::hasCurrentContext, tmp.path() / "programs-0");
   ASSERT_TRUE(backend) << error;
   EXPECT_FALSE(backend->compiledAtStart()) << "every program was kept";
-  helper = m_window->openHelperContext();
+  std::optional<Window::HelperContext> helper = m_window->openHelperContext();
   ASSERT_TRUE(helper);
   bool done = false;
   backend->useHelper({helper->bind, helper->unbind, [&] {
