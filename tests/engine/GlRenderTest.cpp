@@ -314,6 +314,59 @@ TEST_F(GlRender, AnInterfacePictureLetsGoOfItsPixelsOnceUploadedAndStillShows) {
   EXPECT_TRUE(kept->hasPixels());
 }
 
+TEST_F(GlRender, APictureKeptAsItsAlphaAloneShowsAsItsFullPixels) {
+  // The font's atlases are kept as their alpha alone until they are uploaded: the pixels the
+  // device gets must be the white ink at that alpha, row for row, read exactly or filtered.
+  constexpr int kSide = 16;
+  Texture full;
+  full.name = "full";
+  full.width = full.height = kSide;
+  Texture alphaOnly = full;
+  alphaOnly.name = "alpha alone";
+  for (int y = 0; y < kSide; ++y) {
+    for (int x = 0; x < kSide; ++x) {
+      const auto a = static_cast<std::uint8_t>(x * 16 + y);  // no two texels alike, none the same up and down
+      full.rgba.insert(full.rgba.end(), {255, 255, 255, a});
+      alphaOnly.alpha.push_back(a);
+    }
+  }
+  ASSERT_TRUE(alphaOnly.valid());
+  ASSERT_TRUE(alphaOnly.whiteWithAlpha());
+  const Color ink{0.2f, 0.8f, 0.4f, 1.0f};
+  struct Case {
+    const char* what;
+    float left, top;  ///< Pixels; the alpha-alone copy is drawn 100 pixels to the right.
+  };
+  const std::array<Case, 2> cases{Case{"on whole pixels", 40.0f, 100.0f}, Case{"between pixels", 40.5f, 200.5f}};
+  for (const Case& c : cases) {
+    int copy = 0;
+    for (const Texture* t : {&full, &alphaOnly}) {
+      SceneObject& o = m_engine.scene().create(std::string(c.what) + " " + t->name);
+      o.addComponent<UIElement>().rect = {(c.left + 100.0f * static_cast<float>(copy++)) / kWidth, c.top / kHeight,
+                                          static_cast<float>(kSide) / kWidth, static_cast<float>(kSide) / kHeight};
+      auto& image = o.addComponent<Image>();
+      image.sprite = std::make_shared<const Sprite>(Sprite::whole(std::make_shared<const Texture>(*t)));
+      image.color = ink;
+    }
+  }
+  drawFrame();  // the first frame reads every picture filtered; later ones as described
+  const Pixels p = drawFrame();
+  for (const Case& c : cases) {
+    const int left = static_cast<int>(c.left);
+    const int top = static_cast<int>(c.top);
+    for (int y = 0; y <= kSide; ++y) {
+      for (int x = 0; x <= kSide; ++x) {
+        const Color a = p.at(left + x, top + y);
+        const Color b = p.at(left + 100 + x, top + y);
+        ASSERT_TRUE(a.r == b.r && a.g == b.g && a.b == b.b) << c.what << ", pixel " << x << "," << y;
+      }
+    }
+    // The ink shows in proportion to the alpha: faint at the first column, strong at the last.
+    EXPECT_LT(distance(p.at(left + kSide - 1, top + kSide / 2), ink), 0.1f) << c.what;
+    EXPECT_GT(distance(p.at(left + 1, top + kSide / 2), ink), 0.5f) << c.what;
+  }
+}
+
 TEST_F(GlRender, DrawsTheInterfaceOverTheSceneWithFillsAndText) {
   buildScene();
   Scene& s = m_engine.scene();

@@ -255,8 +255,7 @@ std::vector<unsigned char> inkOf(const FontAtlas::Glyph& g, int& w, int& h) {
   std::vector<unsigned char> ink;
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
-      ink.push_back(t.rgba[(static_cast<std::size_t>(y0 + y) * static_cast<std::size_t>(t.width) +
-                            static_cast<std::size_t>(x0 + x)) * 4u + 3u]);
+      ink.push_back(static_cast<unsigned char>(std::lround(t.texel(x0 + x, y0 + y).a * 255.0f)));
     }
   }
   return ink;

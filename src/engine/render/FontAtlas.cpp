@@ -270,13 +270,9 @@ struct FontAtlas::Face {
       t.releaseOnUpload = true;  // remade from `alpha` after new characters, never read again
       t.width = width;
       t.height = height;
-      t.rgba.resize(alpha.size() * 4u);
-      for (std::size_t i = 0; i < alpha.size(); ++i) {
-        t.rgba[i * 4] = 255;
-        t.rgba[i * 4 + 1] = 255;
-        t.rgba[i * 4 + 2] = 255;
-        t.rgba[i * 4 + 3] = alpha[i];
-      }
+      // White ink, kept as its alpha alone: atlases made ahead for text not yet on view wait
+      // for their first draw at a quarter of the size of their full pixels.
+      t.alpha = alpha;
       texture = std::make_shared<const Texture>(std::move(t));
       dirty = false;
     }

@@ -616,7 +616,7 @@ DrawList rehearsalCopy(const DrawList& list) {
       white.name = t->name;
       white.width = t->width;
       white.height = t->height;
-      white.rgba.assign(static_cast<std::size_t>(t->width) * static_cast<std::size_t>(t->height) * 4u, 255);
+      white.alpha.assign(static_cast<std::size_t>(t->width) * static_cast<std::size_t>(t->height), 255);
       white.smooth = t->smooth;
       white.mipmaps = t->mipmaps;
       white.repeat = t->repeat;
@@ -842,15 +842,8 @@ struct GlRenderBackend::Impl {
     glDeleteBuffers(1, &m.ibo);
   }
 
-  /// Textures uploaded since the last collect(). An interface element whose size is animated
-  /// uploads a new picture every frame and lets the last one go: those are dropped after this
-  /// many rather than piling up for the whole round of frames.
-  std::size_t texturesSinceCollect = 0;
-  static constexpr std::size_t kTexturesPerCollect = 16;
-
   /// Drops device copies of meshes and textures nothing holds any more.
   void collect() {
-    texturesSinceCollect = 0;
     for (auto it = meshes.begin(); it != meshes.end();) {
       if (it->second.source.expired()) {
         release(it->second);
@@ -859,6 +852,14 @@ struct GlRenderBackend::Impl {
         ++it;
       }
     }
+    collectTextures();
+  }
+
+  /// Drops device copies of textures nothing holds any more. Done before every upload as well
+  /// as in the round of frames: an interface element whose size is animated uploads a new
+  /// picture every frame and lets the last one go, and an atlas is made anew as characters are
+  /// added to it, so the copies let go would otherwise pile up on the device beside the new.
+  void collectTextures() {
     for (auto it = textures.begin(); it != textures.end();) {
       if (it->second.source.expired()) {
         glDeleteTextures(1, &it->second.id);
@@ -918,19 +919,18 @@ struct GlRenderBackend::Impl {
     if (!t->hasPixels()) {
       return white;  // its pixels went with another renderer's upload: nothing to upload here
     }
+    collectTextures();
     GpuTexture g;
     g.source = t;
     ++uploads.textures;
     uploads.textureTexels += static_cast<double>(t->width) * static_cast<double>(t->height);
-    ++texturesSinceCollect;
     glGenTextures(1, &g.id);
     glBindTexture(GL_TEXTURE_2D, g.id);
     // Our pictures start at the top row; GL's texture rows start at the bottom.
     const auto row = static_cast<std::size_t>(t->width) * 4u;
-    std::vector<std::uint8_t> flipped(t->rgba.size());
+    std::vector<std::uint8_t> flipped(row * static_cast<std::size_t>(t->height));
     for (int y = 0; y < t->height; ++y) {
-      std::copy_n(t->rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(t->height - 1 - y) * row), row,
-                  flipped.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * row));
+      t->copyRow(t->height - 1 - y, flipped.data() + static_cast<std::size_t>(y) * row);
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
@@ -1839,7 +1839,7 @@ struct GlRenderBackend::Impl {
 
   void drawFrame(const DrawList& list) {
     uploads = {};
-    if ((++frames % 120) == 0 || texturesSinceCollect >= kTexturesPerCollect) {
+    if ((++frames % 120) == 0) {
       collect();
     }
     Color frameVeil = kNoVeil;

@@ -10,13 +10,32 @@ namespace {
 std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 }  // namespace
 
+void Texture::copyRow(int y, std::uint8_t* out) const {
+  const std::size_t w = static_cast<std::size_t>(width);
+  const std::size_t from = static_cast<std::size_t>(y) * w;
+  if (!whiteWithAlpha()) {
+    std::copy_n(rgba.begin() + static_cast<std::ptrdiff_t>(from * 4u), w * 4u, out);
+    return;
+  }
+  for (std::size_t x = 0; x < w; ++x) {
+    out[x * 4u] = 255;
+    out[x * 4u + 1u] = 255;
+    out[x * 4u + 2u] = 255;
+    out[x * 4u + 3u] = alpha[from + x];
+  }
+}
+
 Color Texture::texel(int x, int y) const {
   if (!hasPixels()) {
     return Color::white();
   }
   x = std::clamp(x, 0, width - 1);
   y = std::clamp(y, 0, height - 1);
-  const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4u;
+  const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+  if (whiteWithAlpha()) {
+    return {1.0f, 1.0f, 1.0f, static_cast<float>(alpha[at]) / 255.0f};
+  }
+  const std::size_t i = at * 4u;
   return {static_cast<float>(rgba[i]) / 255.0f, static_cast<float>(rgba[i + 1]) / 255.0f,
           static_cast<float>(rgba[i + 2]) / 255.0f, static_cast<float>(rgba[i + 3]) / 255.0f};
 }
@@ -25,7 +44,12 @@ void Texture::setTexel(int x, int y, const Color& c) {
   if (!hasPixels() || x < 0 || y < 0 || x >= width || y >= height) {
     return;
   }
-  const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4u;
+  const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+  if (whiteWithAlpha()) {
+    alpha[at] = toByte(c.a);
+    return;
+  }
+  const std::size_t i = at * 4u;
   rgba[i] = toByte(c.r);
   rgba[i + 1] = toByte(c.g);
   rgba[i + 2] = toByte(c.b);

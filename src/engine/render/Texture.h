@@ -19,6 +19,11 @@ struct Texture {
   /// texture that only names a resource the renderer loads itself. Mutable only so that the
   /// renderer can let go of it once it is on the device (see `releaseOnUpload`).
   mutable std::vector<std::uint8_t> rgba;
+  /// For a picture that is white throughout and differs only in how opaque it is (the font's
+  /// atlases): width * height bytes of alpha, row 0 at the top, in place of `rgba`, which stays
+  /// empty. The renderer makes the full pixels only while it uploads them, so a picture waiting
+  /// for its first draw holds a quarter of the memory. Mutable for the same reason as `rgba`.
+  mutable std::vector<std::uint8_t> alpha{};
   /// Linear filtering when true; nearest texels when false.
   bool smooth = true;
   /// Smaller copies for drawing it small without shimmer; costly to sample on a software
@@ -31,21 +36,30 @@ struct Texture {
   /// drawn pictures, the font's atlases). A new picture is made for a new size anyway.
   bool releaseOnUpload = false;
 
-  /// A picture to draw: its pixels are all there, or on the device after releasePixels().
+  /// A picture to draw: its pixels are all there (in full or as alpha alone), or on the device
+  /// after releasePixels().
   bool valid() const {
+    const std::size_t texels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     return width > 0 && height > 0 &&
-           (released || rgba.size() == static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u);
+           (released || rgba.size() == texels * 4u || (rgba.empty() && alpha.size() == texels));
   }
   /// Whether the pixels themselves are still here (not let go after the upload).
   bool hasPixels() const { return !released && valid(); }
+  /// Whether the pixels are kept as `alpha` alone (white throughout).
+  bool whiteWithAlpha() const { return rgba.empty() && !alpha.empty(); }
+  /// Writes row `y` (0 at the top) in full, width * 4 bytes, to `out`: from `rgba`, or made
+  /// from `alpha`. Only for a picture that hasPixels().
+  void copyRow(int y, std::uint8_t* out) const;
   /// Lets go of the pixels: the device copy is all there is from now on.
   void releasePixels() const {
     released = true;
     std::vector<std::uint8_t>().swap(rgba);
+    std::vector<std::uint8_t>().swap(alpha);
   }
   /// The texel at (x, y) from the top left, clamped to the picture; white for an empty texture
   /// or one whose pixels were let go.
   Color texel(int x, int y) const;
+  /// Sets the texel at (x, y); on a picture kept as alpha alone only its alpha is kept.
   void setTexel(int x, int y, const Color& c);
 
   /// A width x height picture filled with `c`.
