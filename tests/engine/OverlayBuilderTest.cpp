@@ -312,10 +312,6 @@ TEST(FontAtlas, PreparesOneCharacterACallAndNeverCrowdsOutTheAtlasesInUse) {
   EXPECT_TRUE(font->prepare("AB", 40.0f, 3.0f));
   EXPECT_FALSE(font->prepare("AB", 40.0f, 3.0f)) << "both baked";
   EXPECT_TRUE(font->prepare("AB", 40.0f)) << "without the border is an atlas of its own";
-  // Their pictures made ahead too, one atlas a call, until all are up to date.
-  EXPECT_TRUE(font->prepareAtlas());
-  EXPECT_TRUE(font->prepareAtlas());
-  EXPECT_FALSE(font->prepareAtlas());
   float w = 0.0f;
   const std::size_t faces = font->faceCount();
   const auto quads = font->layout("AB", 40.0f, w, 3.0f);

@@ -349,16 +349,6 @@ bool FontAtlas::prepare(std::string_view text, float size, float outline) const 
   return false;
 }
 
-bool FontAtlas::prepareAtlas() const {
-  for (auto& [key, f] : m_faces) {
-    if (f->dirty) {
-      f->atlas();
-      return true;
-    }
-  }
-  return false;
-}
-
 std::vector<FontAtlas::Glyph> FontAtlas::layout(std::string_view text, float size, float& width, float outline) const {
   std::vector<Glyph> out;
   const int pixels = std::max(4, static_cast<int>(std::lround(size)));

@@ -44,10 +44,6 @@ class FontAtlas {
   /// a large one with a border takes milliseconds. A size not drawn before gets its atlas only
   /// while few exist (making one is never what drops the others). Answers whether it baked one.
   bool prepare(std::string_view text, float size, float outline = 0.0f) const;
-  /// Remakes the texture of one atlas whose characters changed since it was last made (as the
-  /// next layout() at its size would), so that the frame that first draws it only uploads it.
-  /// False when every atlas is up to date.
-  bool prepareAtlas() const;
   /// Height of capitals above the baseline at `size`, pixels.
   float capHeight(float size) const;
   /// Atlases made so far (one per pixel size and outline width drawn), for tests and figures.

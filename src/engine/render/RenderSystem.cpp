@@ -204,14 +204,15 @@ void RenderSystem::prepareInterface(Scene& scene, int width, int height) {
       std::max(kPrepareMillis, kPrepareShare * 1000.0 * static_cast<double>(scene.engine().time().deltaTime()));
   const auto start = std::chrono::steady_clock::now();
   // One picture an animation will show, then characters while the frame's share lasts (those
-  // of one atlas together, so an atlas in view is remade once rather than at every character),
-  // then the atlases not in view, one a frame.
+  // of one atlas together, so an atlas in view is remade once rather than at every character).
+  // An atlas's texture is made when it is first drawn: a copy of its alpha, a fraction of a
+  // millisecond, where one made ahead for a screen not yet shown would wait in memory.
   const bool picture = OverlayBuilder::preparePicture(scene, width, height);
   bool more = true;
   do {
     more = OverlayBuilder::prepareText(scene, width, height, *m_font);
   } while (more && std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() < budget);
-  if (!picture && !more && !m_font->prepareAtlas()) {
+  if (!picture && !more) {
     m_readyWait = kReadyCheckFrames;
   }
 }
