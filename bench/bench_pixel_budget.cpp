@@ -14,10 +14,12 @@
 // DIR/WxH-quality-fN.png instead: a moment's frames alone, such as fire mode's start.
 // With TUMBLE_BENCH_TIME=1 nothing is counted and the table gives instead what drawing those same
 // frames costs on this machine: each frame is drawn three times and the fastest kept, and the table
-// gives the median wall time of a frame's drawing and showing, and the
+// gives the median, 90th and 99th percentile wall time of a frame's drawing and showing, and the
 // processor time of the whole process (the software renderer's threads included) per frame. The
 // frames being the same in every build, that compares builds' drawing cost with the game's own
-// work and its frame-to-frame changes left out; run it on quiet cores, e.g.
+// work and its frame-to-frame changes left out. Its 99th percentile is the slowest frames' drawing
+// (a new level's full column, fire mode's start) without the window's run-to-run changes in which
+// frames fall where; run it on quiet cores, e.g.
 //   TUMBLE_BENCH_TIME=1 LP_NUM_THREADS=2 taskset -c 0,1 xvfb-run -a ... bench_pixel_budget
 #include "app/GameSession.h"
 #include "app/Options.h"
@@ -276,7 +278,8 @@ int main(int argc, char** argv) {
   if (timed) {
     std::printf("Drawing the same frames as the pixel counts (%.0f s of autoplay, fixed frames, each drawn three times and the fastest kept): wall time of a frame's "
                 "drawing and showing, and the process's processor time per frame\n\n"
-                "| size | quality | median ms | 90th-percentile ms | processor ms | frames |\n|---|---|---|---|---|---|\n",
+                "| size | quality | median ms | 90th-percentile ms | 99th-percentile ms | processor ms | frames |\n"
+                "|---|---|---|---|---|---|---|\n",
                 seconds);
   } else {
     std::printf("Samples per window pixel, mean over %.0f s of autoplay, every pass counted: shaded (passed the depth "
@@ -318,7 +321,7 @@ int main(int argc, char** argv) {
         const auto at = [&](double share) {
           return b.frameMs[std::min(b.frameMs.size() - 1, static_cast<std::size_t>(share * static_cast<double>(b.frameMs.size())))];
         };
-        std::printf(" %.2f | %.2f | %.2f | %d |\n", at(0.5), at(0.9), b.cpuMs, b.frames);
+        std::printf(" %.2f | %.2f | %.2f | %.2f | %d |\n", at(0.5), at(0.9), at(0.99), b.cpuMs, b.frames);
         std::fflush(stdout);
         continue;
       }
