@@ -165,6 +165,21 @@ class GlRender : public ::testing::Test {
     br.material().setColor(kBall);
   }
 
+  /// The solid each of the ring's parts fills: the trapezoid between its ends from its inner face
+  /// to the chord across its outer corners, under the bevel, its full height.
+  static std::vector<Vec3> ringPartSolid() {
+    std::vector<Vec3> solid;
+    const float half = 22.5f * 3.14159265f / 180.0f;
+    const Mat4 toMiddle = glm::rotate(Mat4{1.0f}, half, Vec3{0.0f, 1.0f, 0.0f});
+    for (const float y : {-0.08f, 0.08f}) {
+      for (const float side : {-1.0f, 1.0f}) {
+        solid.emplace_back(toMiddle * Vec4{0.25f, y, side * 0.25f * std::tan(half), 1.0f});
+        solid.emplace_back(toMiddle * Vec4{0.82f * std::cos(half), y, side * 0.82f * std::sin(half), 1.0f});
+      }
+    }
+    return solid;
+  }
+
   static constexpr Color kTop{0.95f, 0.55f, 0.30f, 1.0f};
   static constexpr Color kBottom{0.25f, 0.15f, 0.45f, 1.0f};
   static constexpr Color kBreakable{0.2f, 0.8f, 0.3f, 1.0f};
@@ -521,8 +536,7 @@ TEST_F(GlRender, TheBackdropLeftOutBehindASolidPostAndRingLeavesNoPixelUnpainted
   MeshRenderer& post = postObject.addComponent<MeshRenderer>(share(MeshFactory::cylinder("post", 0.2f, 2.0f, 16)),
                                                              makeMaterial("Post"));
   const MeshRenderer::SolidCore core{0.2f * std::cos(3.14159265f / 16.0f), -1.0f, 1.0f};
-  // And the ring's parts: each fills the trapezoid between its ends from its inner face to the
-  // chord across its outer corners, under the bevel, its full height.
+  // And the ring's parts.
   std::vector<MeshRenderer*> parts;
   s.forEachActiveOf<MeshRenderer>([&](MeshRenderer& r) {
     if (r.mesh && r.mesh->name == "part") {
@@ -530,15 +544,7 @@ TEST_F(GlRender, TheBackdropLeftOutBehindASolidPostAndRingLeavesNoPixelUnpainted
     }
   });
   ASSERT_EQ(parts.size(), 8u);
-  std::vector<Vec3> partSolid;
-  const float half = 22.5f * 3.14159265f / 180.0f;
-  const Mat4 toMiddle = glm::rotate(Mat4{1.0f}, half, Vec3{0.0f, 1.0f, 0.0f});
-  for (const float y : {-0.08f, 0.08f}) {
-    for (const float side : {-1.0f, 1.0f}) {
-      partSolid.emplace_back(toMiddle * Vec4{0.25f, y, side * 0.25f * std::tan(half), 1.0f});
-      partSolid.emplace_back(toMiddle * Vec4{0.82f * std::cos(half), y, side * 0.82f * std::sin(half), 1.0f});
-    }
-  }
+  const std::vector<Vec3> partSolid = ringPartSolid();
   // A magenta wall over everything for a few frames, so that whatever a frame does not paint
   // still holds it; the backdrop stays the same throughout, so the frame after is a copy.
   SceneObject& wall = s.create("Wall");
@@ -609,6 +615,82 @@ TEST_F(GlRender, TheBackdropLeftOutBehindASolidPostAndRingLeavesNoPixelUnpainted
       EXPECT_EQ(magenta, 0) << "pixels left unpainted";
       EXPECT_EQ(differ, 0) << "pixels unlike the frame with the whole backdrop drawn";
     }
+  }
+}
+
+TEST_F(GlRender, WhatTheRingsSolidsHideIsLeftOutAndTheFrameStaysTheSame) {
+  buildScene();
+  Scene& s = m_engine.scene();
+  // Two more rings under the first, as a column's figures: from above, the ring over each hides
+  // most of its top.
+  std::vector<MeshRenderer*> upper;
+  s.forEachActiveOf<MeshRenderer>([&](MeshRenderer& r) {
+    if (r.mesh && r.mesh->name == "part") {
+      upper.push_back(&r);
+    }
+  });
+  ASSERT_EQ(upper.size(), 8u);
+  // A tall post through the rings, as the column's pole, solid about its axis.
+  SceneObject& postObject = s.create("Post");
+  postObject.setPosition({0.0f, -2.0f, -0.55f});
+  postObject.setLocalScale({1.0f, 4.0f, 1.0f});
+  MeshRenderer& post = postObject.addComponent<MeshRenderer>(share(MeshFactory::cylinder("post", 0.2f, 2.0f, 16)),
+                                                             makeMaterial("Post"));
+  // Seen from above and afar, as the game's camera sees the column.
+  m_camera->object().setPosition({0.0f, 2.4f, 3.4f});
+  m_camera->object().setLocalEulerAngles({-35.0f, 0.0f, 0.0f});
+  std::vector<MeshRenderer*> lower;
+  for (const float y : {-0.2f, -0.4f}) {
+    SceneObject& figure = s.create("Figure below");
+    figure.setPosition({0.0f, y, -0.55f});
+    for (int i = 0; i < 8; ++i) {
+      SceneObject& o = s.create("part", &figure);
+      o.setLocalEulerAngles({0.0f, 45.0f * static_cast<float>(i), 0.0f});
+      lower.push_back(&o.addComponent<MeshRenderer>(upper[0]->mesh, upper[static_cast<std::size_t>(i)]->sharedMaterial()));
+    }
+  }
+  const std::vector<Vec3> solid = ringPartSolid();
+  const auto setSolids = [&](bool on) {
+    post.solidCore = on ? MeshRenderer::SolidCore{0.2f * std::cos(3.14159265f / 16.0f), -1.0f, 1.0f}
+                        : MeshRenderer::SolidCore{};
+    for (auto* group : {&upper, &lower}) {
+      for (MeshRenderer* r : *group) {
+        r->solidHull = on ? solid : std::vector<Vec3>{};
+      }
+    }
+  };
+  for (int level = 0; level < m_engine.graphics().qualityLevelCount(); ++level) {
+    SCOPED_TRACE(m_engine.graphics().qualityLevels()[static_cast<std::size_t>(level)].name);
+    m_engine.graphics().setQualityLevel(level);
+    // What the lower rings rasterise, shown or not, with their cover known and without.
+    const auto lowerPixels = [&](bool solids) {
+      setSolids(solids);
+      EXPECT_TRUE(m_gl->setPixelCounting(true));
+      drawFrame();
+      drawFrame();
+      std::uint64_t n = 0;
+      for (const auto& c : m_gl->pixelCounts()) {
+        const bool below = c.source != nullptr && std::find(lower.begin(), lower.end(), c.source) != lower.end();
+        n += c.pass == GlRenderBackend::Pass::Scene && below ? c.rasterised : 0;
+      }
+      m_gl->setPixelCounting(false);
+      return n;
+    };
+    const std::uint64_t all = lowerPixels(false);
+    EXPECT_LT(lowerPixels(true), all * 19 / 20) << "what the rings above and the post hide is left out";
+    setSolids(true);
+    drawFrame();
+    const Pixels left = drawFrame();
+    setSolids(false);
+    drawFrame();
+    const Pixels whole = drawFrame();
+    int differ = 0;
+    for (int y = 0; y < left.height; ++y) {
+      for (int x = 0; x < left.width; ++x) {
+        differ += distance(left.at(x, y), whole.at(x, y)) > 0.0f ? 1 : 0;
+      }
+    }
+    EXPECT_EQ(differ, 0) << "pixels unlike the frame with every triangle drawn";
   }
 }
 

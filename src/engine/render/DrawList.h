@@ -41,6 +41,12 @@ struct DrawItem {
   /// The renderer that asked for it, to tell draws apart when counting what they cost; valid
   /// for the frame only.
   const Renderer* source = nullptr;
+  /// Certainly hidden behind nearer opaque surfaces: the view does not draw it (the shadow pass
+  /// still does).
+  bool hidden = false;
+  /// The pixels (x and y from the bottom left, width, height) beyond which nothing of it shows:
+  /// the view draws it only within them. Width 0: anywhere.
+  std::array<int, 4> shownBox{};
 };
 
 struct DirectionalLight {

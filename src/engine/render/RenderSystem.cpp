@@ -100,11 +100,27 @@ const RenderSystem::Bounds& RenderSystem::boundsOf(const MeshPtr& mesh) {
       hi = glm::max(hi, p);
     }
     b.centre = (lo + hi) * 0.5f;
+    b.lo = lo;
+    b.hi = hi;
     for (const Vec3& p : mesh->positions) {
       b.radius = std::max(b.radius, glm::length(p - b.centre));
     }
   }
   return m_bounds[mesh.get()] = b;
+}
+
+const std::vector<OcclusionGrid::Face>& RenderSystem::solidFaces(const MeshRenderer& renderer) {
+  auto it = m_solidFaces.find(&renderer);
+  if (it != m_solidFaces.end() && it->second.corners == renderer.solidHull) {
+    return it->second.faces;
+  }
+  if (m_solidFaces.size() > 4096) {
+    m_solidFaces.clear();
+  }
+  SolidFaces& entry = m_solidFaces[&renderer];
+  entry.corners = renderer.solidHull;
+  entry.faces = OcclusionGrid::facesOf(entry.corners);
+  return entry.faces;
 }
 
 const MeshPtr& RenderSystem::sheetOf(const MeshPtr& mesh, int axis, bool positive) {
@@ -167,9 +183,11 @@ DrawList RenderSystem::build(Scene& scene, const Graphics& graphics, int width, 
   gatherLights(scene, quality, view, list);
   Groups groups;
   groups.covered.reset(list.width, list.height);
+  groups.occluders.reset(list.width, list.height);
   gatherMeshes(scene, quality, view, list.cameraPosition, groups);
   gatherSprites(scene, view, list.cameraPosition, groups);
   gatherEffects(scene, view, list.cameraPosition, groups);
+  hideOccluded(view, groups);
   sortInto(groups, list);
   list.covered = std::move(groups.covered);
 
@@ -439,11 +457,10 @@ std::vector<Vec2> RenderSystem::coveredHull(const Mat4& viewProjection, const Ma
   return hullOf(std::move(pts));
 }
 
-Vec4 RenderSystem::coveredRect(const Mat4& view, const Mat4& projection, const Vec3& eye, const Mat4& model,
-                               const MeshRenderer::SolidCore& core, int width, int height) {
-  const Vec4 none{0.0f};
-  if (core.radius <= 0.0f || core.top <= core.bottom || width < 1 || height < 1 || projection[2][3] == 0.0f) {
-    return none;
+std::vector<Vec4> RenderSystem::coreSection(const Mat4& view, const Mat4& projection, const Vec3& eye,
+                                            const Mat4& model, const MeshRenderer::SolidCore& core) {
+  if (core.radius <= 0.0f || core.top <= core.bottom || projection[2][3] == 0.0f) {
+    return {};
   }
   const Vec3 p0{model * Vec4{0.0f, core.bottom, 0.0f, 1.0f}};
   const Vec3 p1{model * Vec4{0.0f, core.top, 0.0f, 1.0f}};
@@ -453,7 +470,7 @@ Vec4 RenderSystem::coveredRect(const Mat4& view, const Mat4& projection, const V
   // Across the axis, square to the line of sight to it.
   const Vec3 across = glm::cross(axis, eye - p0);
   if (length <= 0.0f || radius <= 0.0f || glm::length(across) <= 1e-4f * length * glm::length(eye - p0)) {
-    return none;
+    return {};
   }
   const Vec3 side = across * (radius / glm::length(across));
   // Every line of sight through the section of the core along its axis and across it enters the
@@ -462,7 +479,7 @@ Vec4 RenderSystem::coveredRect(const Mat4& view, const Mat4& projection, const V
   // the near distance away along any line of sight in the view.
   const float t = std::clamp(glm::dot(eye - p0, axis) / (length * length), 0.0f, 1.0f);
   if (!beyondNearPlane(projection, glm::length(eye - (p0 + axis * t)) - radius)) {
-    return none;
+    return {};
   }
   const Mat4 viewProj = projection * view;
   std::vector<Vec4> poly{viewProj * Vec4{p0 - side, 1.0f}, viewProj * Vec4{p0 + side, 1.0f},
@@ -473,6 +490,19 @@ Vec4 RenderSystem::coveredRect(const Mat4& view, const Mat4& projection, const V
     poly = clipped(poly, plane);
   }
   if (poly.size() < 3) {
+    return {};
+  }
+  return poly;
+}
+
+Vec4 RenderSystem::coveredRect(const Mat4& view, const Mat4& projection, const Vec3& eye, const Mat4& model,
+                               const MeshRenderer::SolidCore& core, int width, int height) {
+  const Vec4 none{0.0f};
+  if (width < 1 || height < 1) {
+    return none;
+  }
+  const std::vector<Vec4> poly = coreSection(view, projection, eye, model, core);
+  if (poly.empty()) {
     return none;
   }
   std::vector<Vec2> pts;
@@ -554,12 +584,34 @@ void RenderSystem::gatherMeshes(Scene& scene, const QualityLevel& quality, const
         groups.cover(coveredRect(view.viewMatrix, view.projection, cameraPos, model, mr.solidCore, view.width,
                                  view.height),
                      view.width, view.height);
+        // The section lies inside the core: the surface drawn over it is at least as near. It is
+        // flat, so whichever way round it winds on screen is its front.
+        if (item.material->depthTest && item.material->depthWrite) {
+          const std::vector<Vec4> section =
+              coreSection(view.viewMatrix, view.projection, cameraPos, model, mr.solidCore);
+          OcclusionGrid::Face around(section.size());
+          for (std::size_t k = 0; k < around.size(); ++k) {
+            around[k] = static_cast<std::uint8_t>(k);
+          }
+          groups.occluders.addSolid(section, {around, OcclusionGrid::Face(around.rbegin(), around.rend())});
+        }
       }
       if (!mr.solidHull.empty() && item.mesh) {
         const Bounds& drawn = boundsOf(item.mesh);
-        groups.cover(coveredHull(view.projection * view.viewMatrix, view.projection, cameraPos, model, mr.solidHull,
-                                 Vec3{model * Vec4{drawn.centre, 1.0f}}, drawn.radius * maxScale(model), view.width,
-                                 view.height));
+        const Mat4 viewProjection = view.projection * view.viewMatrix;
+        const std::vector<Vec2> outline =
+            coveredHull(viewProjection, view.projection, cameraPos, model, mr.solidHull,
+                        Vec3{model * Vec4{drawn.centre, 1.0f}}, drawn.radius * maxScale(model), view.width, view.height);
+        groups.cover(outline);
+        // A surface that writes depth as it is drawn hides what lies farther behind it.
+        if (!outline.empty() && item.material->depthTest && item.material->depthWrite) {
+          std::vector<Vec4> corners;
+          corners.reserve(mr.solidHull.size());
+          for (const Vec3& c : mr.solidHull) {
+            corners.push_back(viewProjection * model * Vec4{c, 1.0f});
+          }
+          groups.occluders.addSolid(corners, solidFaces(mr));
+        }
       }
     }
     item.castShadows = mr.castShadows;
@@ -625,6 +677,43 @@ void RenderSystem::gatherEffects(Scene& scene, const View& view, const Vec3& cam
       groups.place(std::move(*item));
     }
   });
+}
+
+void RenderSystem::hideOccluded(const View& view, Groups& groups) {
+  if (view.camera == nullptr || !groups.occluders.any()) {
+    return;
+  }
+  const Mat4 viewProjection = view.projection * view.viewMatrix;
+  constexpr int kCell = OcclusionGrid::kCell;
+  for (DrawItem& item : groups.opaque) {
+    // Only surfaces whose pixels the depth test decides: what an occluder hides of them fails it
+    // wherever they come in the order, and leaves the depth buffer as it would be.
+    const Material& mat = *item.material;
+    if (item.dynamic || !item.mesh || !mat.depthTest || mat.depthOffset) {
+      continue;
+    }
+    // The mesh's box in clip coordinates: one corner and its three edges, the rest by adding.
+    const Bounds& b = boundsOf(item.mesh);
+    const Mat4 toClip = viewProjection * item.model;
+    const Vec3 size = b.hi - b.lo;
+    const std::array<Vec4, 3> edge{toClip[0] * size.x, toClip[1] * size.y, toClip[2] * size.z};
+    std::array<Vec4, 8> corners{};
+    corners[0] = toClip * Vec4{b.lo, 1.0f};
+    for (std::size_t k = 1; k < corners.size(); ++k) {
+      corners[k] = corners[0] + ((k & 1) != 0 ? edge[0] : Vec4{0.0f}) + ((k & 2) != 0 ? edge[1] : Vec4{0.0f}) +
+                   ((k & 4) != 0 ? edge[2] : Vec4{0.0f});
+    }
+    const OcclusionGrid::CellBox shown = groups.occluders.shownCells(corners);
+    if (shown.empty()) {
+      item.hidden = true;
+    } else if (!(shown.column0 == 0 && shown.row0 == 0 && shown.column1 == groups.occluders.columns() - 1 &&
+                 shown.row1 == groups.occluders.rows() - 1)) {
+      const int x0 = shown.column0 * kCell;
+      const int y0 = shown.row0 * kCell;
+      item.shownBox = {x0, y0, std::min((shown.column1 + 1) * kCell, view.width) - x0,
+                       std::min((shown.row1 + 1) * kCell, view.height) - y0};
+    }
+  }
 }
 
 void RenderSystem::sortInto(Groups& groups, DrawList& list) {

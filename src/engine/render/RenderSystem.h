@@ -6,6 +6,7 @@
 
 #include "engine/render/DrawList.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/OcclusionGrid.h"
 #include "engine/core/EngineSystem.h"
 #include "engine/render/RenderBackend.h"
 
@@ -45,6 +46,13 @@ class RenderSystem : public EngineSystem {
   /// (a perspective one). Empty (x0 >= x1) when there is none.
   static Vec4 coveredRect(const Mat4& view, const Mat4& projection, const Vec3& eye, const Mat4& model,
                           const MeshRenderer::SolidCore& core, int width, int height);
+
+  /// The section of `core` along its axis and square to the line of sight from `eye`, clipped
+  /// to the view volume (clip coordinates, a convex polygon): every line of sight through it
+  /// meets the core's surface first. Empty when the core is seen along its axis or could come
+  /// closer than the near plane.
+  static std::vector<Vec4> coreSection(const Mat4& view, const Mat4& projection, const Vec3& eye, const Mat4& model,
+                                       const MeshRenderer::SolidCore& core);
 
   /// The outline on screen (pixels of a width x height view from the bottom left, a convex
   /// polygon in order) of the convex solid with `corners`, placed by `model`, that a mesh
@@ -95,6 +103,8 @@ class RenderSystem : public EngineSystem {
     std::vector<DrawItem> blended;
     /// The view's cells that opaque surfaces found so far certainly cover.
     DrawList::Cover covered;
+    /// How near those surfaces certainly are over the view, for leaving out what lies behind.
+    OcclusionGrid occluders;
     /// Puts `item` in its group, by its material's queue and blending.
     void place(DrawItem&& item);
     /// Marks the cells wholly inside `rect` (clip coordinates x0, y0, x1, y1) of a width x
@@ -114,6 +124,9 @@ class RenderSystem : public EngineSystem {
   void gatherSprites(Scene& scene, const View& view, const Vec3& cameraPos, Groups& groups);
   /// Particle systems and trails.
   void gatherEffects(Scene& scene, const View& view, const Vec3& cameraPos, Groups& groups);
+  /// Leaves out each opaque surface that lies certainly behind the occluders found, and holds
+  /// the rest to the box of cells where they may show.
+  void hideOccluded(const View& view, Groups& groups);
   /// Each group in drawing order, then the groups into `list`: backdrops, solids, see-through.
   static void sortInto(Groups& groups, DrawList& list);
 
@@ -134,9 +147,17 @@ class RenderSystem : public EngineSystem {
     std::weak_ptr<const Mesh> mesh;
     Vec3 centre{0.0f};
     float radius = 0.0f;
+    Vec3 lo{0.0f};  ///< The box of every position.
+    Vec3 hi{0.0f};
     std::array<MeshPtr, 6> sheets;  ///< By axis * 2 + (positive ? 1 : 0), made when first needed.
   };
   const Bounds& boundsOf(const MeshPtr& mesh);
+  /// The faces of `renderer`'s solid hull, found again only when its corners change.
+  const std::vector<OcclusionGrid::Face>& solidFaces(const MeshRenderer& renderer);
+  struct SolidFaces {
+    std::vector<Vec3> corners;
+    std::vector<OcclusionGrid::Face> faces;
+  };
   /// For a mesh squashed flat along local `axis` (0..2) by its transform, only the faces that
   /// face along +axis (`positive`) or -axis: the rest are edge-on or lie behind them.
   const MeshPtr& sheetOf(const MeshPtr& mesh, int axis, bool positive);
@@ -151,6 +172,7 @@ class RenderSystem : public EngineSystem {
   std::uint64_t m_framesBuilt = 0;
   int m_readyWait = 0;  ///< Frames until the next look for labels and pictures to make ahead.
   std::unordered_map<const Mesh*, Bounds> m_bounds;
+  std::unordered_map<const MeshRenderer*, SolidFaces> m_solidFaces;
   MeshPtr m_quad;
   Stats m_stats;
 };
