@@ -1634,17 +1634,13 @@ struct GlRenderBackend::Impl {
     perPixel = list.perPixelLighting;
     sceneAtListSize = width == list.width && height == list.height;
     if (rehearsal) {
-      // The frame's own thread draws these from the other end: what it has reached, it builds
-      // itself. The backdrop, which it draws before them, comes after them here, as the third
-      // frame paints and copies it.
-      std::size_t first = 0;
-      while (first < list.items.size() && list.items[first].fullScreen) {
-        ++first;
-      }
-      for (std::size_t index = list.items.size(); index-- > first && index > rehearsalReached->load();) {
+      // The backdrop as the third frame paints and copies it (the frame's own thread draws it
+      // directly, first), then the scene from the other end: what that thread has reached, it
+      // builds itself.
+      for (std::size_t index = list.items.size(), first = backdropPass(list, into, width, height);
+           index-- > first && index > rehearsalReached->load();) {
         drawItem(list.items[index], index);
       }
-      backdropPass(list, into, width, height);
     } else {
       for (std::size_t index = backdropPass(list, into, width, height); index < list.items.size(); ++index) {
         if (helperReached) {
@@ -1839,11 +1835,11 @@ struct GlRenderBackend::Impl {
 
   /// `list` drawn so that no draw reaches a pixel (an empty scissor box), in the opposite order
   /// to the frame's own, so that the two threads build different code: the interface first,
-  /// then the smoothing pass, then the scene from its end backwards until it meets the frame's
-  /// own thread at `reached`, then the backdrop as the third and later frames
-  /// draw it (painted into its picture, then copied), the shadow map last. The driver builds the
-  /// code of each draw as the frame does, and the frame, drawn from its start, meets it in the
-  /// driver's cache.
+  /// then the smoothing pass, then the backdrop as the third and later frames draw it (painted
+  /// into its picture, then copied), then the scene from its end backwards until it meets the
+  /// frame's own thread at `reached`, the shadow map last. The driver builds the code of each
+  /// draw as the frame does, and the frame, drawn from its start, meets it in the driver's
+  /// cache.
   void rehearse(const DrawList& list, std::shared_ptr<const std::atomic<std::size_t>> reached) {
     rehearsal = true;
     rehearsalReached = std::move(reached);
