@@ -205,8 +205,11 @@ struct FontAtlas::Face {
   int pixels = 0;
   int outline = 0;
   float scale = 1.0f;
+  /// The atlas's first height, and the step it grows by: a multiple of an odd height is never
+  /// a power of two.
+  static constexpr int kRows = 63;
   int width = 255;
-  int height = 63;
+  int height = kRows;
   std::vector<unsigned char> alpha;
   std::unordered_map<std::uint32_t, Box> boxes;
   int penX = 1, penY = 1, rowH = 0;  ///< Packing: where the next box goes, and the row's height.
@@ -220,7 +223,9 @@ struct FontAtlas::Face {
       rowH = 0;
     }
     while (penY + b.h + 1 > height) {
-      height *= 2;
+      // By a quarter of its height (at least its first height), not by doubling: the device
+      // holds four bytes for every row of the atlas, filled or not.
+      height += kRows * std::max(1, height / (4 * kRows));
       alpha.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
     }
     b.x = penX;
@@ -317,16 +322,17 @@ FontAtlas::Face& FontAtlas::face(int pixels, int outline) const {
     f->pixels = pixels;
     f->outline = outline;
     f->scale = stbtt_ScaleForPixelHeight(&m_font->info, static_cast<float>(pixels));
-    // About eight large characters a row; the atlas grows downwards as it fills. Both sides are
-    // odd (one short of a power of two, and twice an odd height as it grows), as the interface's
-    // pictures drawn at their shown size nearly always are: a software renderer builds separate
-    // machine code for power-of-two pictures, and text would cost the first frame its own.
+    // About eight large characters a row; the atlas grows downwards as it fills. Neither side
+    // is a power of two (one short of one across, a multiple of an odd height down), as the
+    // interface's pictures drawn at their shown size nearly always are: a software renderer
+    // builds separate machine code for power-of-two pictures, and text would cost the first
+    // frame its own.
     int w = 256;
     while (w < (pixels + 2 * outline) * 8 && w < 4096) {
       w *= 2;
     }
     f->width = w - 1;
-    f->height = 63;
+    f->height = Face::kRows;
     f->alpha.assign(static_cast<std::size_t>(f->width) * static_cast<std::size_t>(f->height), 0);
   }
   return *f;
