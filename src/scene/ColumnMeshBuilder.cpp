@@ -99,20 +99,45 @@ std::vector<engine::Vec3> ColumnMeshBuilder::partSolid(const FigureShape& shape)
   if (half <= 0.0f || half >= 1.5f || outer * std::cos(half) <= inner) {
     return {};
   }
+  // Out to the outline the near and the far mesh share: each is a polygon with corners at the
+  // ends of its segments (the near one's under the bevel), so at any angle the solid reaches the
+  // nearer of the two, taken at every corner of either (a hair inside).
+  const int nearSegments = std::max(shape.segments, 1);
+  const int farSegments = farSegmentsFor(shape);
+  const auto polygonRadius = [half](float angle, float radius, int segments) {
+    const float step = 2.0f * half / static_cast<float>(segments);
+    const int k = std::clamp(static_cast<int>(std::floor((angle + half) / step)), 0, segments - 1);
+    const float middle = -half + (static_cast<float>(k) + 0.5f) * step;
+    return radius * std::cos(step * 0.5f) / std::cos(angle - middle);
+  };
+  std::vector<float> angles;
+  for (const int segments : {nearSegments, farSegments}) {
+    for (int k = 0; k <= segments; ++k) {
+      angles.push_back(-half + 2.0f * half * static_cast<float>(k) / static_cast<float>(segments));
+    }
+  }
+  std::sort(angles.begin(), angles.end());
+  angles.erase(std::unique(angles.begin(), angles.end(), [](float a, float b) { return std::abs(a - b) < 1e-5f; }),
+               angles.end());
   const engine::Vec3 pivot = partPivot(shape);
   std::vector<engine::Vec3> corners;
   for (const float y : {kPartTop - shape.height, kPartTop}) {
     for (const float side : {-1.0f, 1.0f}) {
       corners.push_back(engine::Vec3{inner, y, side * inner * std::tan(half)} - pivot);
-      corners.push_back(engine::Vec3{outer * std::cos(half), y, side * outer * std::sin(half)} - pivot);
+    }
+    for (const float a : angles) {
+      const float r = std::min(polygonRadius(a, outer, nearSegments), polygonRadius(a, shape.outer, farSegments)) * 0.9999f;
+      corners.push_back(engine::Vec3{r * std::cos(a), y, r * std::sin(a)} - pivot);
     }
   }
   return corners;
 }
 
+int ColumnMeshBuilder::farSegmentsFor(const FigureShape& shape) { return std::max(shape.segments / 2, 2); }
+
 engine::MeshPtr ColumnMeshBuilder::partFar(const FigureShape& shape) {
   const float sweep = sweepFor(shape);
-  const int n = std::max(shape.segments / 2, 2);
+  const int n = farSegmentsFor(shape);
   std::vector<MeshInstance> slab{band("far slab", shape.inner, shape.outer, shape.height, kPartTop, -sweep * 0.5f, sweep, n, 0.0f)};
   return aboutPivot(std::move(slab), partPivot(shape), shape.name + " part (far)");
 }

@@ -28,6 +28,8 @@ class ColumnMeshBuilder {
   /// Camera distance (times the quality level's detail bias) from which a part is drawn with
   /// partFar: at the lowest quality, the figures from about the seventh below the ball.
   static constexpr float kFarPartDistance = 13.5f;
+  /// Arc segments of a part drawn from afar.
+  static int farSegmentsFor(const FigureShape& shape);
   /// The outer rim of the part, kShadowRim wide, over the same arc and pivot: what the part adds
   /// to its figure's flat shadow copy, which shows only past the figure's outer edge.
   static engine::MeshPtr partRim(const FigureShape& shape);

@@ -630,6 +630,14 @@ TEST_F(GlRender, WhatTheRingsSolidsHideIsLeftOutAndTheFrameStaysTheSame) {
     }
   });
   ASSERT_EQ(upper.size(), 8u);
+  // And a small block under each part of the top ring, which the part hides from above.
+  std::vector<MeshRenderer*> blocks;
+  for (int i = 0; i < 8; ++i) {
+    const float a = glm::radians(45.0f * static_cast<float>(i) + 22.5f);
+    SceneObject& o = s.create("Block");
+    o.setPosition(Vec3{0.55f * std::sin(a), -0.13f, -0.55f + 0.55f * std::cos(a)});
+    blocks.push_back(&o.addComponent<MeshRenderer>(share(MeshFactory::box("block", Vec3{0.06f})), makeMaterial("Block")));
+  }
   // A tall post through the rings, as the column's pole, solid about its axis.
   SceneObject& postObject = s.create("Post");
   postObject.setPosition({0.0f, -2.0f, -0.55f});
@@ -670,14 +678,15 @@ TEST_F(GlRender, WhatTheRingsSolidsHideIsLeftOutAndTheFrameStaysTheSame) {
       drawFrame();
       std::uint64_t n = 0;
       for (const auto& c : m_gl->pixelCounts()) {
-        const bool below = c.source != nullptr && std::find(lower.begin(), lower.end(), c.source) != lower.end();
+        const bool below = c.source != nullptr && std::find(blocks.begin(), blocks.end(), c.source) != blocks.end();
         n += c.pass == GlRenderBackend::Pass::Scene && below ? c.rasterised : 0;
       }
       m_gl->setPixelCounting(false);
       return n;
     };
     const std::uint64_t all = lowerPixels(false);
-    EXPECT_LT(lowerPixels(true), all * 19 / 20) << "what the rings above and the post hide is left out";
+    ASSERT_GT(all, 0u);
+    EXPECT_LT(lowerPixels(true), all / 2) << "the blocks the ring's parts hide are left out";
     setSolids(true);
     drawFrame();
     const Pixels left = drawFrame();

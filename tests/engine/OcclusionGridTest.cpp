@@ -151,7 +151,7 @@ TEST(OcclusionGrid, ABoxIsHiddenOnlyWhereASolidCertainlyLiesInFrontOfAllOfIt) {
   const Mat4 vp = projection * view;
   OcclusionGrid grid;
   grid.reset(kWidth, kHeight);
-  EXPECT_FALSE(grid.shownCells(asArray(boxCorners(vp, Mat4{1.0f}, Vec3{-0.1f}, Vec3{0.1f}))).empty()) << "nothing known";
+  EXPECT_FALSE(grid.hides(asArray(boxCorners(vp, Mat4{1.0f}, Vec3{-0.1f}, Vec3{0.1f})))) << "nothing known";
   // A wall, one unit square, half a unit thick, its front at z = 0.5.
   addBox(grid, vp, Mat4{1.0f}, {-1.0f, -1.0f, 0.0f}, {1.0f, 1.0f, 0.5f});
   struct Case {
@@ -170,7 +170,7 @@ TEST(OcclusionGrid, ABoxIsHiddenOnlyWhereASolidCertainlyLiesInFrontOfAllOfIt) {
       {"wholly beside the view", {30.0f, -0.2f, -1.0f}, {31.0f, 0.2f, -0.5f}, true},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(grid.shownCells(asArray(boxCorners(vp, Mat4{1.0f}, c.lo, c.hi))).empty(), c.hidden) << c.name;
+    EXPECT_EQ(grid.hides(asArray(boxCorners(vp, Mat4{1.0f}, c.lo, c.hi))), c.hidden) << c.name;
   }
   // A solid reaching past the far plane, or behind the eye, says nothing.
   for (const float back : {-20.0f, 3.0f}) {

@@ -118,10 +118,10 @@ TEST(ColumnAuthoring, EveryPartFillsItsSolidNearAndFarAndItIsMostOfThePart) {
   for (const FigureShape& s : FigureShapeCatalog::all()) {
     SCOPED_TRACE(s.name);
     const std::vector<engine::Vec3> solid = ColumnMeshBuilder::partSolid(s);
-    ASSERT_EQ(solid.size(), 8u);
+    ASSERT_GE(solid.size(), 8u);
     engine::Vec3 centre{0.0f};
     for (const engine::Vec3& c : solid) {
-      centre += c / 8.0f;
+      centre += c / static_cast<float>(solid.size());
     }
     // Its corners and the midpoints of every pair of them, a hair inside.
     std::vector<engine::Vec3> probes{centre};
@@ -139,12 +139,34 @@ TEST(ColumnAuthoring, EveryPartFillsItsSolidNearAndFarAndItIsMostOfThePart) {
       EXPECT_EQ(outside, 0) << "of " << probes.size() << " points of the solid";
     }
     // Not a sliver: its top takes most of the part's top face beyond the cut or the step.
-    const float lo = solid[0].x;
-    const float hi = solid[1].x;
-    const float area = (hi - lo) * (std::abs(solid[0].z) + std::abs(solid[1].z));
+    float top = solid[0].y;
+    float lo = solid[0].x;
+    for (const engine::Vec3& c : solid) {
+      top = std::max(top, c.y);
+      lo = std::min(lo, c.x);
+    }
+    std::vector<engine::Vec3> face;
+    engine::Vec3 middle{0.0f};
+    for (const engine::Vec3& c : solid) {
+      if (c.y == top) {
+        face.push_back(c);
+        middle += c;
+      }
+    }
+    middle /= static_cast<float>(face.size());
+    std::sort(face.begin(), face.end(), [&](const engine::Vec3& a, const engine::Vec3& b) {
+      return std::atan2(a.z - middle.z, a.x - middle.x) < std::atan2(b.z - middle.z, b.x - middle.x);
+    });
+    float area = 0.0f;
+    for (std::size_t k = 0; k < face.size(); ++k) {
+      const engine::Vec3& a = face[k];
+      const engine::Vec3& b = face[(k + 1) % face.size()];
+      area += 0.5f * (a.x * b.z - b.x * a.z);
+    }
     const float half = ColumnMeshBuilder::sweepFor(s) * 0.5f * 3.14159265f / 180.0f;
     const float r0 = lo + ColumnMeshBuilder::partPivot(s).x;
-    EXPECT_GT(area, 0.45f * half * (s.outer * s.outer - r0 * r0));
+    const float sector = half * (s.outer * s.outer - r0 * r0);
+    EXPECT_GT(std::abs(area), 0.75f * sector) << "of the part's top, as a share: " << std::abs(area) / sector;
   }
 }
 

@@ -44,9 +44,6 @@ struct DrawItem {
   /// Certainly hidden behind nearer opaque surfaces: the view does not draw it (the shadow pass
   /// still does).
   bool hidden = false;
-  /// The pixels (x and y from the bottom left, width, height) beyond which nothing of it shows:
-  /// the view draws it only within them. Width 0: anywhere.
-  std::array<int, 4> shownBox{};
 };
 
 struct DirectionalLight {

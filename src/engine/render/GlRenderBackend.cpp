@@ -1632,7 +1632,6 @@ struct GlRenderBackend::Impl {
 
     state = StateCache{};
     perPixel = list.perPixelLighting;
-    sceneAtListSize = width == list.width && height == list.height;
     if (rehearsal) {
       // The backdrop as the third frame paints and copies it (the frame's own thread draws it
       // directly, first), then the scene from the other end: what that thread has reached, it
@@ -1651,20 +1650,15 @@ struct GlRenderBackend::Impl {
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthMask(GL_TRUE);
-    if (state.scissor == 1 && !rehearsal) {
-      glDisable(GL_SCISSOR_TEST);
-    }
   }
 
   /// What the draws so far left set, so each draw changes only what differs (-1: unknown).
   struct StateCache {
     const Program* program = nullptr;
-    int blend = -1, cull = -1, depthTest = -1, depthWrite = -1, offset = -1, scissor = -1;
+    int blend = -1, cull = -1, depthTest = -1, depthWrite = -1, offset = -1;
   };
   StateCache state;
   bool perPixel = true;
-  /// Whether the scene's target has the list's size, so its pixels are the list's.
-  bool sceneAtListSize = true;
 
   static void setFlag(int& cached, bool on, GLenum cap) {
     if (cached != static_cast<int>(on)) {
@@ -1734,15 +1728,6 @@ struct GlRenderBackend::Impl {
     // for every program and state it happens to meet.
     glBindTexture(GL_TEXTURE_2D, textured ? texture(mat.mainTexture) : white);
 
-    // Only within the pixels it may show in, where the scene is drawn at the list's size. (A
-    // rehearsal keeps its empty scissor box throughout.)
-    if (!rehearsal) {
-      const bool boxed = item.shownBox[2] > 0 && sceneAtListSize;
-      setFlag(state.scissor, boxed, GL_SCISSOR_TEST);
-      if (boxed) {
-        glScissor(item.shownBox[0], item.shownBox[1], item.shownBox[2], item.shownBox[3]);
-      }
-    }
     counted(item.fullScreen ? Pass::Backdrop : Pass::Scene, item.source, state.depthTest == 1, [&] {
       if (item.dynamic) {
         drawStream(itemRanges[index]);

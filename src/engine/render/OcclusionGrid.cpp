@@ -246,9 +246,9 @@ void OcclusionGrid::addSolid(const std::vector<Vec4>& corners, const std::vector
   }
 }
 
-OcclusionGrid::CellBox OcclusionGrid::shownCells(const std::array<Vec4, 8>& corners) const {
+bool OcclusionGrid::hides(const std::array<Vec4, 8>& corners) const {
   if (!m_any) {
-    return allCells();
+    return false;
   }
   double x0 = std::numeric_limits<double>::max();
   double y0 = x0;
@@ -257,7 +257,7 @@ OcclusionGrid::CellBox OcclusionGrid::shownCells(const std::array<Vec4, 8>& corn
   double y1 = x1;
   for (const Vec4& c : corners) {
     if (!(c.w > 0.0f && c.z >= -c.w)) {
-      return allCells();  // reaching the near plane or behind the eye: its outline is unknown
+      return false;  // reaching the near plane or behind the eye: its outline is unknown
     }
     const WindowPoint q = toWindow(c, m_width, m_height);
     x0 = std::min(x0, q.x);
@@ -267,7 +267,7 @@ OcclusionGrid::CellBox OcclusionGrid::shownCells(const std::array<Vec4, 8>& corn
     nearest = std::min(nearest, q.z);
   }
   if (x1 < 0.0 || y1 < 0.0 || x0 > m_width || y0 > m_height) {
-    return {};
+    return true;
   }
   const int c0 = std::clamp(static_cast<int>(std::floor(x0 / kCell)), 0, m_columns - 1);
   const int c1 = std::clamp(static_cast<int>(std::floor(x1 / kCell)), 0, m_columns - 1);
@@ -276,23 +276,15 @@ OcclusionGrid::CellBox OcclusionGrid::shownCells(const std::array<Vec4, 8>& corn
   // A cell hides the box when what it holds lies nearer by the margin (in floats: the margin is
   // far above their rounding).
   const auto limit = static_cast<float>(nearest - kDepthMargin);
-  CellBox shown;
   for (int r = r0; r <= r1; ++r) {
     const float* row = &m_depth[static_cast<std::size_t>(r * m_columns)];
-    int first = c0;
-    while (first <= c1 && row[first] < limit) {
-      ++first;
+    for (int c = c0; c <= c1; ++c) {
+      if (!(row[c] < limit)) {
+        return false;
+      }
     }
-    if (first > c1) {
-      continue;
-    }
-    int last = c1;
-    while (row[last] < limit) {
-      --last;
-    }
-    shown.add({first, r, last, r});
   }
-  return shown;
+  return true;
 }
 
 }  // namespace engine

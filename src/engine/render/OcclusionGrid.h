@@ -1,12 +1,11 @@
 // What the opaque surfaces of a frame certainly hide: the view cut into small square cells, each
 // holding the farthest window depth (0 near .. 1 far) that something drawn certainly lies at over
-// the whole cell. A surface whose box lies farther than that over a cell would only fail the
-// depth test there: the view need not draw it over those cells, nor at all if that is all of them.
+// the whole cell. A surface whose box lies farther than that over every cell it reaches would
+// only fail the depth test there, so the view need not draw it.
 #pragma once
 
 #include "engine/core/Math.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <utility>
@@ -44,35 +43,11 @@ class OcclusionGrid {
   /// outside the depth range give nothing.
   void addSolid(const std::vector<Vec4>& corners, const std::vector<Face>& faces);
 
-  /// Cells from (column0, row0) to (column1, row1), both included, rows from the bottom.
-  struct CellBox {
-    int column0 = 0;
-    int row0 = 0;
-    int column1 = -1;
-    int row1 = -1;
-    bool empty() const { return column1 < column0 || row1 < row0; }
-    void add(const CellBox& b) {
-      if (b.empty()) {
-        return;
-      }
-      if (empty()) {
-        *this = b;
-        return;
-      }
-      column0 = std::min(column0, b.column0);
-      row0 = std::min(row0, b.row0);
-      column1 = std::max(column1, b.column1);
-      row1 = std::max(row1, b.row1);
-    }
-  };
-  /// The cells over which the box with `corners` (clip coordinates) may show: the smallest
-  /// block holding every cell its outline on screen reaches where nothing certainly lies nearer
-  /// than its nearest corner by kDepthMargin. All of the view when it reaches the near plane
-  /// or behind the eye; empty when it is certainly hidden (or wholly beside the view, where it
-  /// draws nothing).
-  CellBox shownCells(const std::array<Vec4, 8>& corners) const;
-  /// All of the view's cells.
-  CellBox allCells() const { return {0, 0, m_columns - 1, m_rows - 1}; }
+  /// Whether the box with `corners` (clip coordinates) is certainly hidden: it lies wholly in
+  /// front of the camera, and over every cell its outline on screen reaches something lies
+  /// nearer than its nearest corner by kDepthMargin. A box wholly beside the view draws
+  /// nothing and counts as hidden.
+  bool hides(const std::array<Vec4, 8>& corners) const;
 
   /// The farthest depth known drawn over cell (column, row from the bottom); above 1: none.
   float nearestAt(int column, int row) const { return m_depth[static_cast<std::size_t>(row * m_columns + column)]; }

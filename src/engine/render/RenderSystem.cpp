@@ -109,18 +109,18 @@ const RenderSystem::Bounds& RenderSystem::boundsOf(const MeshPtr& mesh) {
   return m_bounds[mesh.get()] = b;
 }
 
-const std::vector<OcclusionGrid::Face>& RenderSystem::solidFaces(const MeshRenderer& renderer) {
-  auto it = m_solidFaces.find(&renderer);
-  if (it != m_solidFaces.end() && it->second.corners == renderer.solidHull) {
-    return it->second.faces;
+const std::vector<OcclusionGrid::Face>& RenderSystem::solidFaces(const std::vector<Vec3>& corners) {
+  // Renderers made from one template share their solid: a few solids serve a whole column.
+  for (const SolidFaces& known : m_solidFaces) {
+    if (known.corners == corners) {
+      return known.faces;
+    }
   }
-  if (m_solidFaces.size() > 4096) {
-    m_solidFaces.clear();
+  if (m_solidFaces.size() >= kKeptSolids) {
+    m_solidFaces.pop_front();
   }
-  SolidFaces& entry = m_solidFaces[&renderer];
-  entry.corners = renderer.solidHull;
-  entry.faces = OcclusionGrid::facesOf(entry.corners);
-  return entry.faces;
+  m_solidFaces.push_back({corners, OcclusionGrid::facesOf(corners)});
+  return m_solidFaces.back().faces;
 }
 
 const MeshPtr& RenderSystem::sheetOf(const MeshPtr& mesh, int axis, bool positive) {
@@ -610,7 +610,7 @@ void RenderSystem::gatherMeshes(Scene& scene, const QualityLevel& quality, const
           for (const Vec3& c : mr.solidHull) {
             corners.push_back(viewProjection * model * Vec4{c, 1.0f});
           }
-          groups.occluders.addSolid(corners, solidFaces(mr));
+          groups.occluders.addSolid(corners, solidFaces(mr.solidHull));
         }
       }
     }
@@ -684,7 +684,6 @@ void RenderSystem::hideOccluded(const View& view, Groups& groups) {
     return;
   }
   const Mat4 viewProjection = view.projection * view.viewMatrix;
-  constexpr int kCell = OcclusionGrid::kCell;
   for (DrawItem& item : groups.opaque) {
     // Only surfaces whose pixels the depth test decides: what an occluder hides of them fails it
     // wherever they come in the order, and leaves the depth buffer as it would be.
@@ -703,16 +702,7 @@ void RenderSystem::hideOccluded(const View& view, Groups& groups) {
       corners[k] = corners[0] + ((k & 1) != 0 ? edge[0] : Vec4{0.0f}) + ((k & 2) != 0 ? edge[1] : Vec4{0.0f}) +
                    ((k & 4) != 0 ? edge[2] : Vec4{0.0f});
     }
-    const OcclusionGrid::CellBox shown = groups.occluders.shownCells(corners);
-    if (shown.empty()) {
-      item.hidden = true;
-    } else if (!(shown.column0 == 0 && shown.row0 == 0 && shown.column1 == groups.occluders.columns() - 1 &&
-                 shown.row1 == groups.occluders.rows() - 1)) {
-      const int x0 = shown.column0 * kCell;
-      const int y0 = shown.row0 * kCell;
-      item.shownBox = {x0, y0, std::min((shown.column1 + 1) * kCell, view.width) - x0,
-                       std::min((shown.row1 + 1) * kCell, view.height) - y0};
-    }
+    item.hidden = groups.occluders.hides(corners);
   }
 }
 

@@ -11,6 +11,7 @@
 #include "engine/render/RenderBackend.h"
 
 #include <array>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -152,8 +153,10 @@ class RenderSystem : public EngineSystem {
     std::array<MeshPtr, 6> sheets;  ///< By axis * 2 + (positive ? 1 : 0), made when first needed.
   };
   const Bounds& boundsOf(const MeshPtr& mesh);
-  /// The faces of `renderer`'s solid hull, found again only when its corners change.
-  const std::vector<OcclusionGrid::Face>& solidFaces(const MeshRenderer& renderer);
+  /// The faces of the solid with `corners`, found once for each solid.
+  const std::vector<OcclusionGrid::Face>& solidFaces(const std::vector<Vec3>& corners);
+  /// Solids whose faces are kept, the oldest let go first.
+  static constexpr std::size_t kKeptSolids = 32;
   struct SolidFaces {
     std::vector<Vec3> corners;
     std::vector<OcclusionGrid::Face> faces;
@@ -172,7 +175,7 @@ class RenderSystem : public EngineSystem {
   std::uint64_t m_framesBuilt = 0;
   int m_readyWait = 0;  ///< Frames until the next look for labels and pictures to make ahead.
   std::unordered_map<const Mesh*, Bounds> m_bounds;
-  std::unordered_map<const MeshRenderer*, SolidFaces> m_solidFaces;
+  std::deque<SolidFaces> m_solidFaces;
   MeshPtr m_quad;
   Stats m_stats;
 };
