@@ -114,12 +114,18 @@ test('the page loads at the phone size, and level 1 draws its ball and column at
     const ball = findBall(shot);
     assert.ok(ball, `no red ball on the screen at ${quality} quality`);
     // The column's top figure on either side of the pole below the ball: coloured ring parts,
-    // neither the backdrop nor grey.
+    // neither the backdrop nor grey. The figure spins and the row read moves with the ball's
+    // bounce, so any one point may fall on a dark wall part or in a shadow: each side is
+    // searched across a span for one coloured part.
     const backdrop = at(shot, 0.03, 0.25);
-    for (const fx of [0.3, 0.7]) {
-      const ring = at(shot, fx, ball.fy + 0.15);
-      assert.ok(distance(ring, backdrop) > 60, `the column at ${fx} looks like the backdrop: ${ring} vs ${backdrop}`);
-      assert.ok(Math.max(...ring) - Math.min(...ring) > 60, `the column at ${fx} is not coloured: ${ring}`);
+    for (const [from, to] of [[0.22, 0.38], [0.62, 0.78]]) {
+      const seen = [];
+      for (let fx = from; fx <= to + 1e-9; fx += 0.02) {
+        seen.push(at(shot, fx, ball.fy + 0.15));
+      }
+      const coloured = (c) => distance(c, backdrop) > 60 && Math.max(...c) - Math.min(...c) > 60;
+      assert.ok(seen.some(coloured),
+                `no coloured ring part at ${from}-${to} (backdrop ${backdrop}): ${seen.map((c) => c.join(',')).join(' ')}`);
     }
     assert.deepEqual(page.errors, []);
     await page.close();
