@@ -605,10 +605,11 @@ void RenderSystem::gatherMeshes(Scene& scene, const QualityLevel& quality, const
         groups.cover(outline);
         // A surface that writes depth as it is drawn hides what lies farther behind it.
         if (!outline.empty() && item.material->depthTest && item.material->depthWrite) {
+          const Mat4 toClip = viewProjection * model;
           std::vector<Vec4> corners;
           corners.reserve(mr.solidHull.size());
           for (const Vec3& c : mr.solidHull) {
-            corners.push_back(viewProjection * model * Vec4{c, 1.0f});
+            corners.push_back(toClip * Vec4{c, 1.0f});
           }
           groups.occluders.addSolid(corners, solidFaces(mr.solidHull));
         }
