@@ -1297,6 +1297,11 @@ struct GlRenderBackend::Impl {
     }
     beginPass(shadowMap.fbo, kShadowSize, kShadowSize, GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
+    // The test the frame's other draws leave set, in the first frame too: the map holds the
+    // same depths under either test, and a software renderer builds its code for each test it
+    // meets (the first frame's map would otherwise cost a build, or a load from the driver's
+    // cache, of its own in the second frame).
+    glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
     // Front faces culled: the back of each caster makes the map, so lit faces do not shadow
     // themselves.
