@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <set>
 #include <string>
 #include <tuple>
@@ -167,6 +168,48 @@ TEST(ColumnAuthoring, EveryPartFillsItsSolidNearAndFarAndItIsMostOfThePart) {
     const float r0 = lo + ColumnMeshBuilder::partPivot(s).x;
     const float sector = half * (s.outer * s.outer - r0 * r0);
     EXPECT_GT(std::abs(area), 0.75f * sector) << "of the part's top, as a share: " << std::abs(area) / sector;
+  }
+}
+
+TEST(ColumnAuthoring, EveryPartMeshIsClosedWithItsFacesTurnedOut) {
+  // The shadow pass leaves out a caster where a part's solid says another's back certainly lies
+  // nearer the light: that holds only if a line from the light that is inside a part leaves it
+  // through one of its faces, which an open edge or a face wound the wrong way would let it miss.
+  using Point = std::tuple<float, float, float>;
+  for (const FigureShape& s : FigureShapeCatalog::all()) {
+    SCOPED_TRACE(s.name);
+    for (const engine::MeshPtr& mesh : {ColumnMeshBuilder::part(s), ColumnMeshBuilder::partFar(s)}) {
+      SCOPED_TRACE(mesh->name);
+      ASSERT_EQ(mesh->indices.size() % 3, 0u);
+      // Every edge, by its ends' positions, runs once each way: the faces on its two sides
+      // meet along all of it and are wound alike.
+      std::map<std::pair<Point, Point>, int> edges;
+      const auto at = [&](std::uint32_t i) {
+        const engine::Vec3& p = mesh->positions[i];
+        return Point{p.x, p.y, p.z};
+      };
+      double volume = 0.0;
+      for (std::size_t t = 0; t < mesh->indices.size(); t += 3) {
+        const engine::Vec3& a = mesh->positions[mesh->indices[t]];
+        const engine::Vec3& b = mesh->positions[mesh->indices[t + 1]];
+        const engine::Vec3& c = mesh->positions[mesh->indices[t + 2]];
+        volume += static_cast<double>(glm::dot(a, glm::cross(b, c))) / 6.0;
+        for (int e = 0; e < 3; ++e) {
+          const Point from = at(mesh->indices[t + static_cast<std::size_t>(e)]);
+          const Point to = at(mesh->indices[t + static_cast<std::size_t>((e + 1) % 3)]);
+          if (from != to) {
+            ++edges[{from, to}];
+          }
+        }
+      }
+      int unmatched = 0;
+      for (const auto& [edge, n] : edges) {
+        const auto back = edges.find({edge.second, edge.first});
+        unmatched += back == edges.end() || back->second != n ? 1 : 0;
+      }
+      EXPECT_EQ(unmatched, 0) << "edges without a face wound the other way along them, of " << edges.size();
+      EXPECT_GT(volume, 0.0) << "faces turned in";
+    }
   }
 }
 

@@ -1313,7 +1313,7 @@ struct GlRenderBackend::Impl {
     }
     glUseProgram(depth.id);
     for (const DrawItem& item : list.items) {
-      if (!item.castShadows || item.dynamic || item.fullScreen || !item.mesh ||
+      if (!item.castShadows || item.shadowHidden || item.dynamic || item.fullScreen || !item.mesh ||
           item.material->blend != BlendMode::Opaque) {
         continue;
       }

@@ -188,6 +188,7 @@ DrawList RenderSystem::build(Scene& scene, const Graphics& graphics, int width, 
   gatherSprites(scene, view, list.cameraPosition, groups);
   gatherEffects(scene, view, list.cameraPosition, groups);
   hideOccluded(view, groups);
+  hideFromLight(list, groups);
   sortInto(groups, list);
   list.covered = std::move(groups.covered);
 
@@ -597,6 +598,7 @@ void RenderSystem::gatherMeshes(Scene& scene, const QualityLevel& quality, const
         }
       }
       if (!mr.solidHull.empty() && item.mesh) {
+        item.solid = &mr.solidHull;
         const Bounds& drawn = boundsOf(item.mesh);
         const Mat4 viewProjection = view.projection * view.viewMatrix;
         const std::vector<Vec2> outline =
@@ -704,6 +706,42 @@ void RenderSystem::hideOccluded(const View& view, Groups& groups) {
                    ((k & 4) != 0 ? edge[2] : Vec4{0.0f});
     }
     item.hidden = groups.occluders.hides(corners);
+  }
+}
+
+void RenderSystem::hideFromLight(const DrawList& list, Groups& groups) {
+  if (!list.shadows) {
+    return;
+  }
+  // The opaque casters as the shadow pass draws them (front faces culled, depth tested and
+  // written): those whose drawn mesh fills a solid say how near the map certainly is, then each
+  // caster is tested against that. A caster left out is one whose fragments all lie strictly
+  // beyond some other caster's over every texel it reaches, so the nearest fragment of every texel
+  // belongs to a caster still drawn (one left out has a nearer one over it), and the map is the
+  // same texel for texel.
+  const auto casts = [](const DrawItem& item) { return item.castShadows && !item.dynamic && !item.fullScreen && item.mesh; };
+  groups.casters.reset();
+  for (const DrawItem& item : groups.opaque) {
+    if (!casts(item) || item.solid == nullptr) {
+      continue;
+    }
+    const Mat4 toClip = list.shadowViewProjection * item.model;
+    const Bounds& b = boundsOf(item.mesh);
+    std::vector<Vec3> corners;
+    corners.reserve(item.solid->size());
+    for (const Vec3& c : *item.solid) {
+      corners.emplace_back(toClip * Vec4{c, 1.0f});
+    }
+    groups.casters.addCaster(corners, ShadowCasterGrid::boxOf(toClip, b.lo, b.hi));
+  }
+  if (!groups.casters.any()) {
+    return;
+  }
+  for (DrawItem& item : groups.opaque) {
+    if (casts(item)) {
+      const Bounds& b = boundsOf(item.mesh);
+      item.shadowHidden = groups.casters.hides(ShadowCasterGrid::boxOf(list.shadowViewProjection * item.model, b.lo, b.hi));
+    }
   }
 }
 

@@ -7,6 +7,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/OcclusionGrid.h"
+#include "engine/render/ShadowCasterGrid.h"
 #include "engine/core/EngineSystem.h"
 #include "engine/render/RenderBackend.h"
 
@@ -106,6 +107,8 @@ class RenderSystem : public EngineSystem {
     DrawList::Cover covered;
     /// How near those surfaces certainly are over the view, for leaving out what lies behind.
     OcclusionGrid occluders;
+    /// What the shadow map's casters certainly write, for leaving out those that change nothing.
+    ShadowCasterGrid casters;
     /// Puts `item` in its group, by its material's queue and blending.
     void place(DrawItem&& item);
     /// Marks the cells wholly inside `rect` (clip coordinates x0, y0, x1, y1) of a width x
@@ -128,6 +131,8 @@ class RenderSystem : public EngineSystem {
   /// Leaves out each opaque surface that lies certainly behind the occluders found, and holds
   /// the rest to the box of cells where they may show.
   void hideOccluded(const View& view, Groups& groups);
+  /// Marks the opaque casters that change no texel of the shadow map (see ShadowCasterGrid).
+  void hideFromLight(const DrawList& list, Groups& groups);
   /// Each group in drawing order, then the groups into `list`: backdrops, solids, see-through.
   static void sortInto(Groups& groups, DrawList& list);
 
