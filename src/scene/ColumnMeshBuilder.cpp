@@ -20,11 +20,12 @@ constexpr float kGroove = 0.75f;
 constexpr float kGrooveHalfWidth = 0.025f;
 constexpr float kTerraceStep = 0.72f;
 
-/// A ring sector whose top face lies at `top`.
+/// A ring sector whose top face lies at `top` (left open between radii `openFrom` and `openTo`).
 MeshInstance band(const std::string& name, float inner, float outer, float height, float top, float startDeg,
-                  float sweepDeg, int segments, float bevel) {
+                  float sweepDeg, int segments, float bevel, float openFrom = 0.0f, float openTo = 0.0f) {
   MeshInstance m;
-  m.mesh = engine::share(MeshFactory::ringSector(name, inner, outer, height, startDeg, sweepDeg, segments, bevel));
+  m.mesh = engine::share(
+      MeshFactory::ringSector(name, inner, outer, height, startDeg, sweepDeg, segments, bevel, openFrom, openTo));
   m.transform = glm::translate(engine::Mat4{1.0f}, engine::Vec3{0.0f, top - height * 0.5f, 0.0f});
   return m;
 }
@@ -157,15 +158,17 @@ engine::MeshPtr ColumnMeshBuilder::partHull(const FigureShape& shape) {
 }
 
 engine::MeshPtr ColumnMeshBuilder::finishBody() {
-  // The top face stays below the top surface piece, which covers it.
-  std::vector<MeshInstance> body{
-      band("finish body", kFinishInner, kFinishOuter, kFinishHeight, kPartTop - 0.015f, 0.0f, 360.0f, 36, 0.04f)};
+  // The body's top face lies within the top piece's slab wherever the top piece reaches: every
+  // line of sight to it there passes into the top piece first, so it is left open there and only
+  // the narrow bands beside the top piece's edges are drawn.
+  std::vector<MeshInstance> body{band("finish body", kFinishInner, kFinishOuter, kFinishHeight, kPartTop - kFinishTopSink,
+                                      0.0f, 360.0f, 36, 0.04f, kFinishTopInner, kFinishTopOuter)};
   return engine::combineMeshes(body, "finish body");
 }
 
 engine::MeshPtr ColumnMeshBuilder::finishTop() {
-  std::vector<MeshInstance> top{band("finish top", kFinishInner + 0.02f, kFinishOuter - 0.06f, 0.02f, kPartTop, 0.0f,
-                                     360.0f, 36, 0.0f)};
+  std::vector<MeshInstance> top{
+      band("finish top", kFinishTopInner, kFinishTopOuter, kFinishTopHeight, kPartTop, 0.0f, 360.0f, 36, 0.0f)};
   return engine::combineMeshes(top, "finish top");
 }
 

@@ -48,6 +48,13 @@ class ColumnMeshBuilder {
   static constexpr float kFinishInner = 0.42f;
   static constexpr float kFinishOuter = 1.75f;
   static constexpr float kFinishHeight = 0.2f;
+  /// The top piece: a thin ring over the body, between these radii, whose slab reaches down past
+  /// the body's top face (which lies kFinishTopSink below kPartTop).
+  static constexpr float kFinishTopInner = kFinishInner + 0.02f;
+  static constexpr float kFinishTopOuter = kFinishOuter - 0.06f;
+  static constexpr float kFinishTopHeight = 0.02f;
+  static constexpr float kFinishTopSink = 0.015f;
+  static_assert(kFinishTopSink < kFinishTopHeight, "the body's top face lies inside the top piece");
   /// The platform's body (the part that wobbles), its top surface, and a disc for its collider.
   static engine::MeshPtr finishBody();
   static engine::MeshPtr finishTop();

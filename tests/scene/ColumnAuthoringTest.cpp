@@ -213,6 +213,57 @@ TEST(ColumnAuthoring, EveryPartMeshIsClosedWithItsFacesTurnedOut) {
   }
 }
 
+TEST(ColumnAuthoring, TheFinishBodysTopIsOpenOnlyWhereTheTopPieceEnclosesIt) {
+  // Every point of the body's top plane, from its inner edge to its bevel, is either on a face
+  // the body draws or strictly inside the top piece, where every line of sight to it meets the
+  // top piece first; and the top piece takes most of it.
+  const engine::MeshPtr body = ColumnMeshBuilder::finishBody();
+  const engine::MeshPtr top = ColumnMeshBuilder::finishTop();
+  const float y = ColumnMeshBuilder::kPartTop - ColumnMeshBuilder::kFinishTopSink;
+  const auto drawnAt = [&](float x, float z) {
+    for (std::size_t i = 0; i + 2 < body->indices.size(); i += 3) {
+      const engine::Vec3& a = body->positions[body->indices[i]];
+      const engine::Vec3& b = body->positions[body->indices[i + 1]];
+      const engine::Vec3& c = body->positions[body->indices[i + 2]];
+      if (std::abs(a.y - y) > 1e-5f || std::abs(b.y - y) > 1e-5f || std::abs(c.y - y) > 1e-5f) {
+        continue;
+      }
+      const auto side = [x, z](const engine::Vec3& p, const engine::Vec3& q) {
+        return (q.x - p.x) * (z - p.z) - (q.z - p.z) * (x - p.x);
+      };
+      const float s0 = side(a, b);
+      const float s1 = side(b, c);
+      const float s2 = side(c, a);
+      if ((s0 >= 0.0f && s1 >= 0.0f && s2 >= 0.0f) || (s0 <= 0.0f && s1 <= 0.0f && s2 <= 0.0f)) {
+        return true;
+      }
+    }
+    return false;
+  };
+  // The top face is a polygon of 36 sides out to the body's bevel (0.04), so it reaches out to
+  // the inscribed circle of that everywhere.
+  const float outerEdge = (ColumnMeshBuilder::kFinishOuter - 0.04f) * std::cos(3.14159265f / 36.0f);
+  int open = 0;
+  int bare = 0;
+  int probes = 0;
+  for (int k = 0; k < 97; ++k) {
+    const float a = 2.0f * 3.14159265f * (static_cast<float>(k) + 0.37f) / 97.0f;
+    for (int j = 0; j <= 300; ++j) {
+      const float r = ColumnMeshBuilder::kFinishInner + 1e-4f +
+                      (outerEdge - ColumnMeshBuilder::kFinishInner - 2e-4f) * static_cast<float>(j) / 300.0f;
+      const engine::Vec3 p{r * std::cos(a), y, r * std::sin(a)};
+      ++probes;
+      if (drawnAt(p.x, p.z)) {
+        continue;
+      }
+      ++open;
+      bare += inside(*top, p) ? 0 : 1;
+    }
+  }
+  EXPECT_EQ(bare, 0) << "points of the body's top neither drawn nor inside the top piece, of " << probes;
+  EXPECT_GT(open, probes * 8 / 10) << "the top piece encloses most of the body's top";
+}
+
 TEST(ColumnAuthoring, AtLeastSevenOpaquePalettesWithWallsApartFromTheParts) {
   const auto& palettes = PaletteCatalog::all();
   ASSERT_GE(palettes.size(), 7u);

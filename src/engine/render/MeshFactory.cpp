@@ -169,7 +169,7 @@ Mesh MeshFactory::cylinder(std::string name, float radius, float height, int seg
 }
 
 Mesh MeshFactory::ringSector(std::string name, float inner, float outer, float height, float startDeg,
-                             float sweepDeg, int segments, float bevel) {
+                             float sweepDeg, int segments, float bevel, float openFrom, float openTo) {
   Mesh m;
   m.name = std::move(name);
   Builder b{m};
@@ -196,7 +196,13 @@ Mesh MeshFactory::ringSector(std::string name, float inner, float outer, float h
   profile.push_back({{outer - bevel, -h}, {inner, -h}, {0.0f, -1.0f}});
   profile.push_back({{inner, -h}, {inner, h}, {-1.0f, 0.0f}});
 
-  for (const Edge& e : profile) {
+  // The swept faces: the top one in two bands around its opening, if it has one.
+  std::vector<Edge> swept = profile;
+  if (inner < openFrom && openFrom < openTo && openTo < outer - bevel) {
+    swept.front().b.x = openFrom;
+    swept.insert(swept.begin() + 1, Edge{{openTo, h}, {outer - bevel, h}, {0.0f, 1.0f}});
+  }
+  for (const Edge& e : swept) {
     const auto first = static_cast<std::uint32_t>(m.positions.size());
     for (int i = 0; i <= n; ++i) {
       const float u = static_cast<float>(i) / static_cast<float>(n);

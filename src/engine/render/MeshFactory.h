@@ -33,8 +33,10 @@ class MeshFactory {
   /// `startDeg` sweeping `sweepDeg` (degrees, counter-clockwise seen from above, 0 on +x),
   /// `height` tall and centred on y = 0. `bevel` (world units, 0 for none) rounds the top and
   /// bottom outer edges with one chamfer, which catches highlights; `segments` >= 1 along the arc.
+  /// The top face is left open between radii `openFrom` and `openTo` when they lie within it
+  /// (where something drawn over the ring certainly covers it); the other faces stay as they are.
   static Mesh ringSector(std::string name, float inner, float outer, float height, float startDeg,
-                         float sweepDeg, int segments, float bevel);
+                         float sweepDeg, int segments, float bevel, float openFrom = 0.0f, float openTo = 0.0f);
   /// A unit square in the x-z plane facing +y, centred on the origin (decals, floors).
   static Mesh quadXZ(std::string name);
   /// A unit square in the x-y plane facing +z, centred on the origin (cards).
