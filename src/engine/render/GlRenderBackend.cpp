@@ -109,10 +109,10 @@ vec3 ambientLight(vec3 n) {
 }
 vec3 keyLight(vec3 n) { return uLightCount > 0 ? uLightColor[0] * max(dot(n, -uLightDir[0]), 0.0) : vec3(0.0); }
 vec3 fillLight(vec3 n) { return uLightCount > 1 ? uLightColor[1] * max(dot(n, -uLightDir[1]), 0.0) : vec3(0.0); }
-// n and v (towards the eye) unit length.
-vec3 highlight(vec3 n, vec3 v) {
+// n and v (towards the eye) unit length; `gloss` the surface's.
+vec3 highlight(vec3 n, vec3 v, float gloss) {
   vec3 h = normalize(v - uLightDir[0]);
-  return uLightColor[0] * pow(max(dot(n, h), 0.0), mix(6.0, 90.0, uGloss)) * uGloss;
+  return uLightColor[0] * pow(max(dot(n, h), 0.0), mix(6.0, 90.0, gloss)) * gloss;
 }
 float skyRim(vec3 n, vec3 v) { return (uFlags & 4) != 0 ? pow(1.0 - max(dot(n, v), 0.0), 4.0) * 0.45 * uGloss : 0.0; }
 float fogAmount(vec3 world) { return clamp((length(uCamPos - world) - uFog.x) * uFog.y, 0.0, 1.0); }
@@ -120,8 +120,18 @@ float fogAmount(vec3 world) { return clamp((length(uCamPos - world) - uFog.x) * 
 
 // Per pixel: ambient and diffuse light are taken per vertex (the ring parts are flat faces, where
 // that is exact), the highlight and the key light's shadow map per pixel.
+//
+// What differs from one draw to the next (its colour, gloss and whether it takes the shadow map)
+// reaches the pixel stage as flat varyings, the same values to the bit, not as that stage's
+// uniforms: a software renderer keeps a copy of the pixel stage's whole state, some 64 KB, in
+// its frame for each draw whose pixel-stage uniforms differ from the last one's, and a frame of
+// the column has a hundred such draws. Its vertex stage's uniforms are used as each draw is sent.
 const char* kLitVertexBody = R"(
 uniform mat4 uShadowVP;
+uniform vec4 uColor;
+uniform int uShadows;
+flat out vec4 vMaterial;  // the draw's colour
+flat out vec2 vSurface;   // its gloss; 1 where it takes the shadow map, else 0
 out vec3 vPos;
 out vec3 vNormal;
 out vec2 vUv;
@@ -145,6 +155,8 @@ void main() {
   vFill = fillLight(n);
   vFresnel = skyRim(n, normalize(uCamPos - world.xyz));
   vFog = fogAmount(world.xyz);
+  vMaterial = uColor;
+  vSurface = vec2(uGloss, uShadows == 1 && (uFlags & 1) != 0 ? 1.0 : 0.0);
   gl_Position = uViewProj * world;
 }
 )";
@@ -160,18 +172,18 @@ in vec3 vAmbient;
 in vec3 vKey;
 in vec3 vFill;
 in float vFresnel;
-uniform vec4 uColor;
+flat in vec4 vMaterial;
+flat in vec2 vSurface;
 uniform sampler2D uTex;
 uniform int uTextured;
-uniform int uShadows;
 uniform sampler2DShadow uShadowMap;
 uniform vec3 uFogColor;
 out vec4 fragColor;
 void main() {
-  vec4 base = uColor * vColor;
+  vec4 base = vMaterial * vColor;
   if (uTextured == 1) base *= texture(uTex, vUv);
   float lit = 1.0;
-  if (uShadows == 1 && (uFlags & 1) != 0) {
+  if (vSurface.y != 0.0) {
     vec3 sc = vShadow.xyz / vShadow.w * 0.5 + 0.5;
     if (sc.x > 0.0 && sc.x < 1.0 && sc.y > 0.0 && sc.y < 1.0 && sc.z < 1.0) {
       lit = mix(0.35, 1.0, texture(uShadowMap, vec3(sc.xy, sc.z - 0.0015)));
@@ -179,7 +191,7 @@ void main() {
   }
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
-  vec3 specular = highlight(n, normalize(uCamPos - vPos)) * lit;
+  vec3 specular = highlight(n, normalize(uCamPos - vPos), vSurface.x) * lit;
   vec3 color = base.rgb * (vAmbient * mix(0.6, 1.0, lit) + vKey * lit + vFill) + specular;
   color = mix(color, uSky * 1.15, vFresnel);
   fragColor = vec4(veiled(mix(color, uFogColor, vFog)), base.a);
@@ -198,7 +210,7 @@ void main() {
   vec3 n = normalize(uNormalMat * aNormal);
   vec3 v = normalize(uCamPos - world.xyz);
   vec4 base = uColor * aColor;
-  vec3 color = mix(base.rgb * (ambientLight(n) + keyLight(n) + fillLight(n)) + highlight(n, v), uSky * 1.15, skyRim(n, v));
+  vec3 color = mix(base.rgb * (ambientLight(n) + keyLight(n) + fillLight(n)) + highlight(n, v, uGloss), uSky * 1.15, skyRim(n, v));
   vColor = vec4(mix(color, uFogColor, fogAmount(world.xyz)), base.a);
   vUv = aUv * uUvRect.zw + uUvRect.xy;
   gl_Position = uViewProj * world;
