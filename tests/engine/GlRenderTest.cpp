@@ -165,6 +165,28 @@ class GlRender : public ::testing::Test {
     br.material().setColor(kBall);
   }
 
+  /// A see-through sphere over the ring and the backdrop, and a glow of `glow`, added to what is
+  /// behind it, over the backdrop alone.
+  void addGlassAndGlow(const Color& glow) {
+    Scene& s = m_engine.scene();
+    SceneObject& glass = s.create("Glass");
+    glass.setPosition({0.25f, 0.3f, 0.4f});
+    auto& gr = glass.addComponent<MeshRenderer>(share(MeshFactory::sphere("glass", 0.2f, 16)),
+                                                makeMaterial("Glass", Shader::Lit, BlendMode::Alpha));
+    gr.material().setColor({0.2f, 0.4f, 1.0f, 0.5f});
+    gr.material().depthWrite = false;
+    gr.material().renderQueue = Material::kQueueTransparent;
+    SceneObject& light = s.create("Glow");
+    light.setPosition({-0.45f, 1.25f, 0.8f});
+    auto& sr = light.addComponent<SpriteRenderer>();
+    sr.size = {0.4f, 0.4f};
+    auto glowMaterial = makeMaterial("Glow", Shader::Unlit, BlendMode::Additive);
+    glowMaterial->setColor(glow);
+    glowMaterial->depthWrite = false;
+    glowMaterial->renderQueue = Material::kQueueTransparent;
+    sr.setSharedMaterial(glowMaterial);
+  }
+
   /// The solid each of the ring's parts fills: the trapezoid between its ends from its inner face
   /// to the chord across its outer corners, under the bevel, its full height.
   static std::vector<Vec3> ringPartSolid() {
@@ -456,24 +478,9 @@ TEST_F(GlRender, AColourOverTheWholeViewLooksTheSameFoldedIntoTheSceneAsDrawnOve
   // quad and is drawn as a layer, as a reference.
   buildScene();
   Scene& s = m_engine.scene();
-  SceneObject& glass = s.create("Glass");
-  glass.setPosition({0.25f, 0.3f, 0.4f});
-  auto& gr = glass.addComponent<MeshRenderer>(share(MeshFactory::sphere("glass", 0.2f, 16)),
-                                              makeMaterial("Glass", Shader::Lit, BlendMode::Alpha));
-  gr.material().setColor({0.2f, 0.4f, 1.0f, 0.5f});
-  gr.material().depthWrite = false;
-  gr.material().renderQueue = Material::kQueueTransparent;
-  SceneObject& glow = s.create("Glow");
-  glow.setPosition({-0.45f, 1.25f, 0.8f});  // over the backdrop alone
-  auto& sr = glow.addComponent<SpriteRenderer>();
-  sr.size = {0.4f, 0.4f};
-  auto glowMaterial = makeMaterial("Glow", Shader::Unlit, BlendMode::Additive);
   // Light that adds up to less than full: where the sum saturates, the layer over it shows less of
   // it than the scene folded (the window clamps the sum before the layer is blended).
-  glowMaterial->setColor({0.0f, 0.0f, 0.35f, 0.8f});
-  glowMaterial->depthWrite = false;
-  glowMaterial->renderQueue = Material::kQueueTransparent;
-  sr.setSharedMaterial(glowMaterial);
+  addGlassAndGlow({0.0f, 0.0f, 0.35f, 0.8f});
 
   constexpr int kMarker = 3;
   SceneObject& marker = s.create("Marker");
@@ -591,6 +598,8 @@ TEST_F(GlRender, TheBackdropLeftOutBehindASolidPostAndRingLeavesNoPixelUnpainted
   const std::uint64_t view = static_cast<std::uint64_t>(kWidth) * kHeight;
   for (int level = 0; level < m_engine.graphics().qualityLevelCount(); ++level) {
     m_engine.graphics().setQualityLevel(level);
+    // Where edges are smoothed, a kept picture is not drawn into the scene at all.
+    const auto behind = [&](Way way) { return m_engine.graphics().quality().smoothEdges && way != Way::DrawnAfresh; };
     post.solidCore = {};
     for (MeshRenderer* part : parts) {
       part->solidHull = partSolid;
@@ -602,8 +611,13 @@ TEST_F(GlRender, TheBackdropLeftOutBehindASolidPostAndRingLeavesNoPixelUnpainted
       const Pixels left = frameAfterTheWall(true, way);
       const std::uint64_t leftPixels = backdropPixels;
       const Pixels whole = frameAfterTheWall(false, way);
-      EXPECT_EQ(backdropPixels, view) << "without solids the backdrop covers the view";
-      EXPECT_LT(leftPixels, view) << "with them it leaves out what they cover";
+      if (behind(way)) {
+        EXPECT_EQ(leftPixels, 0u) << "the smoothing pass lays the scene over the kept picture";
+        EXPECT_EQ(backdropPixels, 0u);
+      } else {
+        EXPECT_EQ(backdropPixels, view) << "without solids the backdrop covers the view";
+        EXPECT_LT(leftPixels, view) << "with them it leaves out what they cover";
+      }
       int magenta = 0;
       int differ = 0;
       for (int y = 0; y < left.height; ++y) {
@@ -615,6 +629,69 @@ TEST_F(GlRender, TheBackdropLeftOutBehindASolidPostAndRingLeavesNoPixelUnpainted
       EXPECT_EQ(magenta, 0) << "pixels left unpainted";
       EXPECT_EQ(differ, 0) << "pixels unlike the frame with the whole backdrop drawn";
     }
+  }
+}
+
+TEST_F(GlRender, TheSceneLaidOverTheKeptBackdropInTheSmoothingPassLooksAsIfDrawnOverIt) {
+  // Where edges are smoothed, a backdrop kept as a picture is not drawn into the scene's picture:
+  // the scene goes over nothing and the smoothing pass lays it over the kept picture. Opaque,
+  // see-through and additive draws over the backdrop alone, and the edges between them, must
+  // show what the frame that draws the backdrop afresh (its colours just changed) shows.
+  buildScene();
+  Scene& s = m_engine.scene();
+  // Light that adds up to less than full: where a sum saturates, the target clamps it before the
+  // smoothing pass filters its texels, the pass only after (a brighter edge by up to 7 %).
+  addGlassAndGlow({0.0f, 0.3f, 0.35f, 0.8f});
+  // A coarse check over the gradient: a backdrop with sharp edges of its own behind the scene's.
+  auto& picture = s.create("Picture").addComponent<SpriteRenderer>();
+  picture.fullScreen = true;
+  picture.sortingOrder = 1;
+  auto check = std::make_shared<const Texture>(checkTexture(9));
+  picture.sprite = std::make_shared<const Sprite>(Sprite::whole(check));
+  auto pictureMaterial = makeMaterial("Picture", Shader::Unlit, BlendMode::Alpha);
+  pictureMaterial->setColor({1.0f, 1.0f, 1.0f, 0.6f});
+  pictureMaterial->mainTexture = check;
+  picture.setSharedMaterial(pictureMaterial);
+  Material& backdrop = s.find("Background")->getComponent<SpriteRenderer>()->material();
+
+  int smoothed = -1;
+  for (int level = 0; level < m_engine.graphics().qualityLevelCount(); ++level) {
+    smoothed = m_engine.graphics().qualityLevels()[static_cast<std::size_t>(level)].smoothEdges ? level : smoothed;
+  }
+  ASSERT_GE(smoothed, 0) << "a level smooths its edges";
+  m_engine.graphics().setQualityLevel(smoothed);
+  ASSERT_TRUE(m_gl->setPixelCounting(true)) << "the driver counts no pixels";
+  const auto backdropPixels = [&] {
+    std::uint64_t n = 0;
+    for (const auto& c : m_gl->pixelCounts()) {
+      n += c.pass == GlRenderBackend::Pass::Backdrop ? c.shaded : 0;
+    }
+    return n;
+  };
+  struct Case {
+    const char* name;
+    bool picture;
+    Color top;
+  };
+  for (const Case& c : {Case{"plain gradient", false, kTop}, Case{"gradient under a check", true, {0.1f, 0.6f, 0.2f, 1.0f}},
+                        Case{"dark gradient under a check", true, {0.05f, 0.02f, 0.1f, 1.0f}}}) {
+    SCOPED_TRACE(c.name);
+    picture.object().setActive(c.picture);
+    backdrop.setColor("_Color0", c.top);
+    const Pixels afresh = drawFrame();
+    EXPECT_GT(backdropPixels(), 0u) << "its first frame draws the backdrop into the scene";
+    Pixels behind;
+    for (int i = 0; i < 6; ++i) {
+      behind = drawFrame();
+    }
+    EXPECT_EQ(backdropPixels(), 0u) << "later frames lay the scene over the kept picture";
+    float worst = 0.0f;
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        worst = std::max(worst, distance(behind.at(x, y), afresh.at(x, y)));
+      }
+    }
+    EXPECT_LE(worst, 2.5f / 255.0f) << "largest difference, of 255: " << worst * 255.0f;
   }
 }
 

@@ -338,19 +338,39 @@ void main() { fragColor = texture(uTex, vUv); }
 
 // Edge smoothing over the finished scene, in one pass: where the brightness changes sharply
 // across a pixel, it takes the mean of a few reads along the edge (the edge's direction from the
-// four diagonal neighbours); flat areas are passed through with one read.
+// pixel and its four diagonal neighbours); flat areas are passed through. The pixel and its
+// neighbours are read as whole texels (a software renderer fetches one texel for what filtering
+// pays four for, and filtering at a texel's centre gives that texel), the reads along the edge
+// filtered. With `uBehind` 1 the scene was drawn over nothing (alpha 0) and the kept backdrop
+// picture shows where the scene left it uncovered: each read is the scene laid "over" the
+// backdrop (premultiplied, the scene's blended draws keeping their alpha as its coverage) and
+// clamped as a target's texel would be, so the backdrop costs no layer of its own. Between
+// texels the scene is filtered and laid over the backdrop's nearest texel: laying the two
+// together before filtering would take four reads of each, and differs from this by a level or
+// so on a few edge pixels.
 const char* kSmoothShader = "#version 330 core\n" VEIL R"(
 in vec2 vUv;
 uniform sampler2D uTex;
+uniform sampler2D uBackdrop;
+uniform float uBehind;
 uniform vec2 uTexel;
 out vec4 fragColor;
+ivec2 last;
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+vec3 over(vec4 scene, vec3 backdrop) { return min(scene.rgb + (1.0 - scene.a) * uBehind * backdrop, vec3(1.0)); }
+vec3 texelAt(ivec2 t) {
+  t = clamp(t, ivec2(0), last);
+  return over(texelFetch(uTex, t, 0), texelFetch(uBackdrop, t, 0).rgb);
+}
+vec3 at(vec2 uv) { return over(texture(uTex, uv), texture(uBackdrop, uv).rgb); }
 void main() {
-  vec3 m = texture(uTex, vUv).rgb;
-  float lNW = luma(texture(uTex, vUv + vec2(-1.0, -1.0) * uTexel).rgb);
-  float lNE = luma(texture(uTex, vUv + vec2(1.0, -1.0) * uTexel).rgb);
-  float lSW = luma(texture(uTex, vUv + vec2(-1.0, 1.0) * uTexel).rgb);
-  float lSE = luma(texture(uTex, vUv + vec2(1.0, 1.0) * uTexel).rgb);
+  last = textureSize(uTex, 0) - 1;
+  ivec2 here = ivec2(gl_FragCoord.xy);
+  vec3 m = texelAt(here);
+  float lNW = luma(texelAt(here + ivec2(-1, -1)));
+  float lNE = luma(texelAt(here + ivec2(1, -1)));
+  float lSW = luma(texelAt(here + ivec2(-1, 1)));
+  float lSE = luma(texelAt(here + ivec2(1, 1)));
   float lM = luma(m);
   float lo = min(lM, min(min(lNW, lNE), min(lSW, lSE)));
   float hi = max(lM, max(max(lNW, lNE), max(lSW, lSE)));
@@ -361,8 +381,8 @@ void main() {
   vec2 dir = vec2(-((lNW + lNE) - (lSW + lSE)), (lNW + lSW) - (lNE + lSE));
   float reduce = max((lNW + lNE + lSW + lSE) * (0.25 / 8.0), 1.0 / 128.0);
   dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), vec2(-8.0), vec2(8.0)) * uTexel;
-  vec3 a = 0.5 * (texture(uTex, vUv + dir * (1.0 / 3.0 - 0.5)).rgb + texture(uTex, vUv + dir * (2.0 / 3.0 - 0.5)).rgb);
-  vec3 b = a * 0.5 + 0.25 * (texture(uTex, vUv - dir * 0.5).rgb + texture(uTex, vUv + dir * 0.5).rgb);
+  vec3 a = 0.5 * (at(vUv + dir * (1.0 / 3.0 - 0.5)) + at(vUv + dir * (2.0 / 3.0 - 0.5)));
+  vec3 b = a * 0.5 + 0.25 * (at(vUv - dir * 0.5) + at(vUv + dir * 0.5));
   float lB = luma(b);
   fragColor = vec4(veiled(lB < lo || lB > hi ? a : b), 1.0);
 }
@@ -514,7 +534,7 @@ struct Program {
   GLint color = -1, tex = -1, camPos = -1, lightDir = -1, lightColor = -1, lightCount = -1;
   GLint sky = -1, ground = -1, gloss = -1, flags = -1, shadows = -1, shadowMap = -1;
   GLint color0 = -1, color1 = -1, mvp = -1, textured = -1, fog = -1, fogColor = -1;
-  GLint layerColor = -1, layerUvRect = -1, layered = -1, texel = -1, veil = -1;
+  GLint layerColor = -1, layerUvRect = -1, layered = -1, texel = -1, veil = -1, backdropTex = -1, behind = -1;
   Color veilSet{0.0f, 0.0f, 0.0f, 0.0f};  ///< The veil its uniform holds (none when built).
 
   void locate() {
@@ -548,6 +568,8 @@ struct Program {
     layered = at("uLayered");
     texel = at("uTexel");
     veil = at("uVeil");
+    backdropTex = at("uBackdrop");
+    behind = at("uBehind");
   }
 
   /// Sets the veil the program's next draws take, if it differs from the one it holds.
@@ -718,6 +740,10 @@ struct GlRenderBackend::Impl {
   /// filtering at texel centres returns the texel itself, but a software renderer pays for its
   /// four reads and their weights at every pixel.
   GLuint texelSampler = 0;
+  /// Nearest texels, clamped: how the smoothing pass reads the kept backdrop picture behind the
+  /// scene, and the scene's own picture in its place where there is none (read the same way, so
+  /// that the driver builds one code for both).
+  GLuint behindSampler = 0;
 
   GLint maxSamples = 1;
   bool es = false;  ///< An OpenGL ES context (WebGL2).
@@ -834,6 +860,7 @@ struct GlRenderBackend::Impl {
     }
     glDeleteTextures(1, &white);
     glDeleteSamplers(1, &texelSampler);
+    glDeleteSamplers(1, &behindSampler);
     glDeleteVertexArrays(1, &streamVao);
     glDeleteBuffers(1, &streamVbo);
     glDeleteBuffers(1, &streamIbo);
@@ -1114,14 +1141,30 @@ struct GlRenderBackend::Impl {
   }
 
   /// The finished scene in `smoothTarget` onto the bound framebuffer, its edges smoothed, taken
-  /// toward the veil `over`.
+  /// toward the veil `over`; laid over the kept backdrop picture when the scene was drawn without
+  /// it (`backdropBehind`).
   void smoothPass(const Color& over) {
     beginFullView(smooth, smoothTarget.color);
     smooth.setVeil(over);
     glUniform2f(smooth.texel, 1.0f / static_cast<float>(smoothTarget.width),
                 1.0f / static_cast<float>(smoothTarget.height));
+    // Without the picture the scene's own is bound in its place, read the same way, so the
+    // driver builds one code for both kinds of frame.
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, backdropBehind ? backdropCache.target.color : smoothTarget.color);
+    glBindSampler(2, behindSampler);
+    glActiveTexture(GL_TEXTURE0);
+    glUniform1i(smooth.backdropTex, 2);
+    glUniform1f(smooth.behind, backdropBehind ? 1.0f : 0.0f);
     drawFullView(Pass::Resolve, fullView);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindSampler(2, 0);
+    glActiveTexture(GL_TEXTURE0);
   }
+  /// This frame's scene went into `smoothTarget` over nothing, the kept backdrop picture left
+  /// for the smoothing pass to lay it over.
+  bool backdropBehind = false;
 
   StreamRange append(const Mesh& m) {
     StreamRange r;
@@ -1602,8 +1645,10 @@ struct GlRenderBackend::Impl {
         c.sameFrames = 0;
       }
       bool kept = keepable && c.valid && c.key == key;
+      // Kept behind the smoothing pass's picture, the picture is never copied into a target.
+      const bool behindScene = into != 0 && into == smoothTarget.fbo;
       if (rehearsal && !kept && keepable && ensure(c.target, width, height, {.color = TargetLayout::Buffer::Picture}) &&
-          ready(copy)) {
+          (behindScene || ready(copy))) {
         // A helper's copy of a frame paints the picture and copies it at once: it shows
         // nothing, and has the driver build the code of both.
         glBindFramebuffer(GL_FRAMEBUFFER, c.target.fbo);
@@ -1612,7 +1657,8 @@ struct GlRenderBackend::Impl {
         c.valid = true;
         kept = true;
       } else if (!kept && !c.pending && keepable && c.sameFrames >= kSameFramesToCache &&
-                 ensure(c.target, width, height, {.color = TargetLayout::Buffer::Picture}) && ready(copy)) {
+                 ensure(c.target, width, height, {.color = TargetLayout::Buffer::Picture}) &&
+                 (behindScene || ready(copy))) {
         // The copy's program is built when the copying starts, after the first frames. The
         // picture is painted at the frame's end (`paintKeptBackdrop`).
         c.pending = true;
@@ -1620,7 +1666,15 @@ struct GlRenderBackend::Impl {
         c.pendingQuad = item.mesh;
         glBindFramebuffer(GL_FRAMEBUFFER, into);  // making the picture's target binds it
       }
-      if (kept && frames >= c.usableFrom && ready(copy)) {
+      if (kept && frames >= c.usableFrom && behindScene) {
+        // Into the smoothing pass's picture it is not drawn at all: the scene goes over nothing
+        // (alpha 0), and the smoothing pass, which reads every pixel anyway, lays it over the
+        // kept picture. That saves a layer of the view.
+        glBindFramebuffer(GL_FRAMEBUFFER, into);
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        backdropBehind = true;
+      } else if (kept && frames >= c.usableFrom && ready(copy)) {
         // Drawn, not blitted: the driver's own blit compiles a shader of its own at the first
         // frame (tens of milliseconds on a software renderer) that is never kept between runs.
         // Where the scene's opaque surfaces certainly paint over it, it is left out.
@@ -1893,6 +1947,7 @@ struct GlRenderBackend::Impl {
       offscreen = false;
     }
     const GLuint sceneInto = smoothed ? smoothTarget.fbo : (offscreen ? sceneTarget.fbo : 0);
+    backdropBehind = false;
     veil = smoothed ? kNoVeil : frameVeil;
     const Color clear = veiledColor(list.clearColor, veil);
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
@@ -1999,6 +2054,11 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::create(std::string& error, Con
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, whitePixel);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glGenSamplers(1, &m.behindSampler);
+  glSamplerParameteri(m.behindSampler, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glSamplerParameteri(m.behindSampler, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glSamplerParameteri(m.behindSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glSamplerParameteri(m.behindSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glGenSamplers(1, &m.texelSampler);
   glSamplerParameteri(m.texelSampler, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glSamplerParameteri(m.texelSampler, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
