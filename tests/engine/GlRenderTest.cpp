@@ -747,23 +747,32 @@ TEST_F(GlRender, WhatTheRingsSolidsHideIsLeftOutAndTheFrameStaysTheSame) {
   for (int level = 0; level < m_engine.graphics().qualityLevelCount(); ++level) {
     SCOPED_TRACE(m_engine.graphics().qualityLevels()[static_cast<std::size_t>(level)].name);
     m_engine.graphics().setQualityLevel(level);
-    // What the lower rings rasterise, shown or not, with their cover known and without.
+    // What the lower rings rasterise, shown or not, with their cover known and without, and what
+    // the shadow map does.
+    std::uint64_t shadowPixels = 0;
     const auto lowerPixels = [&](bool solids) {
       setSolids(solids);
       EXPECT_TRUE(m_gl->setPixelCounting(true));
       drawFrame();
       drawFrame();
       std::uint64_t n = 0;
+      shadowPixels = 0;
       for (const auto& c : m_gl->pixelCounts()) {
         const bool below = c.source != nullptr && std::find(blocks.begin(), blocks.end(), c.source) != blocks.end();
         n += c.pass == GlRenderBackend::Pass::Scene && below ? c.rasterised : 0;
+        shadowPixels += c.pass == GlRenderBackend::Pass::Shadow ? c.rasterised : 0;
       }
       m_gl->setPixelCounting(false);
       return n;
     };
     const std::uint64_t all = lowerPixels(false);
+    const std::uint64_t allShadow = shadowPixels;
     ASSERT_GT(all, 0u);
     EXPECT_LT(lowerPixels(true), all / 2) << "the blocks the ring's parts hide are left out";
+    if (m_engine.graphics().quality().shadows) {
+      // The lowest ring lies wholly beyond the top one's back, seen from the light.
+      EXPECT_LT(shadowPixels, allShadow) << "casters the rings hide from the light are left out of the map";
+    }
     setSolids(true);
     drawFrame();
     const Pixels left = drawFrame();

@@ -44,9 +44,8 @@ struct DrawItem {
   /// Certainly hidden behind nearer opaque surfaces: the view does not draw it (the shadow pass
   /// still does).
   bool hidden = false;
-  /// The corners of the convex solid the drawn mesh fills (its units), when it names one; valid
-  /// for the frame only.
-  const std::vector<Vec3>* solid = nullptr;
+  /// The drawn mesh fills the solid its renderer names (a mesh renderer's solid core or hull).
+  bool fillsSolid = false;
   /// Certainly changes no texel of the shadow map: the shadow pass does not draw it.
   bool shadowHidden = false;
 };

@@ -82,7 +82,7 @@ Camera* RenderSystem::mainCamera(Scene& scene) {
   return best;
 }
 
-const RenderSystem::Bounds& RenderSystem::boundsOf(const MeshPtr& mesh) {
+RenderSystem::Bounds& RenderSystem::boundsOf(const MeshPtr& mesh) {
   auto it = m_bounds.find(mesh.get());
   if (it != m_bounds.end() && it->second.mesh.lock() == mesh) {
     return it->second;
@@ -582,6 +582,7 @@ void RenderSystem::gatherMeshes(Scene& scene, const QualityLevel& quality, const
     if (flat < 0 && view.camera != nullptr && item.material->blend == BlendMode::Opaque &&
         queue >= Material::kQueueGeometry && queue < Material::kQueueTransparent) {
       if (mr.solidCore.radius > 0.0f) {
+        item.fillsSolid = true;
         groups.cover(coveredRect(view.viewMatrix, view.projection, cameraPos, model, mr.solidCore, view.width,
                                  view.height),
                      view.width, view.height);
@@ -598,7 +599,7 @@ void RenderSystem::gatherMeshes(Scene& scene, const QualityLevel& quality, const
         }
       }
       if (!mr.solidHull.empty() && item.mesh) {
-        item.solid = &mr.solidHull;
+        item.fillsSolid = true;
         const Bounds& drawn = boundsOf(item.mesh);
         const Mat4 viewProjection = view.projection * view.viewMatrix;
         const std::vector<Vec2> outline =
@@ -720,27 +721,77 @@ void RenderSystem::hideFromLight(const DrawList& list, Groups& groups) {
   // belongs to a caster still drawn (one left out has a nearer one over it), and the map is the
   // same texel for texel.
   const auto casts = [](const DrawItem& item) { return item.castShadows && !item.dynamic && !item.fullScreen && item.mesh; };
+  std::vector<glm::dvec3> outer;
+  const auto outerPrism = [&](const DrawItem& item, const Mat4& toClip) -> const std::vector<glm::dvec3>& {
+    Bounds& b = boundsOf(item.mesh);
+    if (b.prism.empty()) {
+      b.prism = ShadowCasterGrid::prismAround(item.mesh->positions);
+    }
+    ShadowCasterGrid::toClip(toClip, b.prism, outer);
+    return outer;
+  };
   groups.casters.reset();
+  std::vector<Vec3> core;
+  std::vector<glm::dvec3> solid;
   for (const DrawItem& item : groups.opaque) {
-    if (!casts(item) || item.solid == nullptr) {
+    if (!casts(item) || !item.fillsSolid) {
       continue;
     }
+    const auto& mr = static_cast<const MeshRenderer&>(*item.source);
     const Mat4 toClip = list.shadowViewProjection * item.model;
-    const Bounds& b = boundsOf(item.mesh);
-    std::vector<Vec3> corners;
-    corners.reserve(item.solid->size());
-    for (const Vec3& c : *item.solid) {
-      corners.emplace_back(toClip * Vec4{c, 1.0f});
+    if (!mr.solidHull.empty()) {
+      ShadowCasterGrid::toClip(toClip, mr.solidHull, solid);
+      groups.casters.addCaster(solid, outerPrism(item, toClip));
     }
-    groups.casters.addCaster(corners, ShadowCasterGrid::boxOf(toClip, b.lo, b.hi));
+    if (mr.solidCore.radius > 0.0f) {
+      coreWithinDepth(mr.solidCore, toClip, core);
+      ShadowCasterGrid::toClip(toClip, core, solid);
+      groups.casters.addCaster(solid, outerPrism(item, toClip));
+    }
   }
   if (!groups.casters.any()) {
     return;
   }
   for (DrawItem& item : groups.opaque) {
     if (casts(item)) {
-      const Bounds& b = boundsOf(item.mesh);
-      item.shadowHidden = groups.casters.hides(ShadowCasterGrid::boxOf(list.shadowViewProjection * item.model, b.lo, b.hi));
+      item.shadowHidden = groups.casters.hides(outerPrism(item, list.shadowViewProjection * item.model));
+    }
+  }
+}
+
+void RenderSystem::coreWithinDepth(const MeshRenderer::SolidCore& core, const Mat4& toClip, std::vector<Vec3>& corners) {
+  corners.clear();
+  // An eight-sided prism with its corners on the core's circle lies inside the core; it is cut
+  // along the axis to where all of it lies within the map's depth range (clip z -1 .. 1, which
+  // is affine along the axis), as a long pole reaches out of it at both ends.
+  const Vec4 bottom = toClip * Vec4{0.0f, core.bottom, 0.0f, 1.0f};
+  const Vec4 top = toClip * Vec4{0.0f, core.top, 0.0f, 1.0f};
+  // How far in depth the circle reaches from the axis.
+  const float across = core.radius * (std::abs(toClip[0].z) + std::abs(toClip[2].z));
+  const float lo = -1.0f + across + 1e-3f;
+  const float hi = 1.0f - across - 1e-3f;
+  const float dz = top.z - bottom.z;
+  float t0 = 0.0f;
+  float t1 = 1.0f;
+  if (std::abs(dz) < 1e-9f) {
+    if (!(bottom.z > lo && bottom.z < hi)) {
+      return;
+    }
+  } else {
+    const float a = (lo - bottom.z) / dz;
+    const float b = (hi - bottom.z) / dz;
+    t0 = std::max(t0, std::min(a, b));
+    t1 = std::min(t1, std::max(a, b));
+  }
+  if (!(t1 > t0)) {
+    return;
+  }
+  constexpr int kSides = 8;
+  for (const float t : {t0, t1}) {
+    const float y = core.bottom + (core.top - core.bottom) * t;
+    for (int k = 0; k < kSides; ++k) {
+      const float a = 6.2831853f * static_cast<float>(k) / static_cast<float>(kSides);
+      corners.emplace_back(core.radius * std::cos(a), y, core.radius * std::sin(a));
     }
   }
 }

@@ -133,6 +133,9 @@ class RenderSystem : public EngineSystem {
   void hideOccluded(const View& view, Groups& groups);
   /// Marks the opaque casters that change no texel of the shadow map (see ShadowCasterGrid).
   void hideFromLight(const DrawList& list, Groups& groups);
+  /// The corners (the mesh's units) of a solid inside `core` that `toClip` takes within the
+  /// depth range; none where no part of it is.
+  static void coreWithinDepth(const MeshRenderer::SolidCore& core, const Mat4& toClip, std::vector<Vec3>& corners);
   /// Each group in drawing order, then the groups into `list`: backdrops, solids, see-through.
   static void sortInto(Groups& groups, DrawList& list);
 
@@ -156,8 +159,11 @@ class RenderSystem : public EngineSystem {
     Vec3 lo{0.0f};  ///< The box of every position.
     Vec3 hi{0.0f};
     std::array<MeshPtr, 6> sheets;  ///< By axis * 2 + (positive ? 1 : 0), made when first needed.
+    /// An upright prism around every position (ShadowCasterGrid::prismAround), made when first
+    /// needed.
+    std::vector<Vec3> prism;
   };
-  const Bounds& boundsOf(const MeshPtr& mesh);
+  Bounds& boundsOf(const MeshPtr& mesh);
   /// The faces of the solid with `corners`, found once for each solid.
   const std::vector<OcclusionGrid::Face>& solidFaces(const std::vector<Vec3>& corners);
   /// Solids whose faces are kept, the oldest let go first.

@@ -17,54 +17,98 @@ constexpr double kCells = ShadowCasterGrid::kCells;
 /// A depth over the light's square, z = z0 + gx * x + gy * y (x, y in cells, z in window depth).
 struct Plane {
   double z0 = 0.0, gx = 0.0, gy = 0.0;
-  /// The most and least it reaches over cell (column, row).
-  double highestOver(int column, int row) const { return centre(column, row) + 0.5 * (std::abs(gx) + std::abs(gy)); }
-  double lowestOver(int column, int row) const { return centre(column, row) - 0.5 * (std::abs(gx) + std::abs(gy)); }
-  double centre(int column, int row) const { return z0 + gx * (column + 0.5) + gy * (row + 0.5); }
+  /// The plane whose depth at a cell's lower left corner is the most (or the least) this one
+  /// reaches over that cell.
+  Plane overCells(bool most) const {
+    const double reach = 0.5 * (std::abs(gx) + std::abs(gy));
+    return {z0 + 0.5 * (gx + gy) + (most ? reach : -reach), gx, gy};
+  }
+  double at(int column, int row) const { return z0 + gx * column + gy * row; }
 };
 
-/// Where the lines from the light enter and leave a box: for each pair of its opposite faces
-/// not parallel to the lines, the plane of the face they cross first and of the one they cross
-/// last. A line is in the box between the last of the first and the first of the last.
-struct Slabs {
-  std::array<Plane, 3> enter{};
-  std::array<Plane, 3> leave{};
-  int count = 0;
-  std::array<glm::dvec3, 8> corners{};  ///< In cells and window depth.
-};
+/// Where the lines from the light enter and leave a convex prism: the planes of its faces turned
+/// towards the light, which a line crosses on its way in, and of those turned away, on its way
+/// out (a face edge-on to the light bounds no depth). A line through the prism is in it from the
+/// farthest of the first to the nearest of the second. Each kept as its bound over a cell: the
+/// least an entering plane reaches over it, the most a leaving one does.
+struct Planes {
+  std::array<Plane, ShadowCasterGrid::kMaxSides + 2> enter{};
+  std::array<Plane, ShadowCasterGrid::kMaxSides + 2> leave{};
+  std::size_t enters = 0;
+  std::size_t leaves = 0;
+  std::array<glm::dvec3, 2 * ShadowCasterGrid::kMaxSides> corners{};  ///< In cells and window depth.
+  std::size_t count = 0;
 
-Slabs slabsOf(const ShadowCasterGrid::Box& box) {
-  Slabs s;
-  const glm::dvec3 c{box.corner};
-  const glm::dvec3 o{(c.x + 1.0) * 0.5 * kCells, (c.y + 1.0) * 0.5 * kCells, (c.z + 1.0) * 0.5};
-  glm::dmat3 edges{};
-  for (int i = 0; i < 3; ++i) {
-    const glm::dvec3 e{box.edges[static_cast<std::size_t>(i)]};
-    edges[i] = glm::dvec3{e.x * 0.5 * kCells, e.y * 0.5 * kCells, e.z * 0.5};
-  }
-  for (std::size_t k = 0; k < s.corners.size(); ++k) {
-    s.corners[k] = o + ((k & 1) != 0 ? edges[0] : glm::dvec3{0.0}) + ((k & 2) != 0 ? edges[1] : glm::dvec3{0.0}) +
-                   ((k & 4) != 0 ? edges[2] : glm::dvec3{0.0});
-  }
-  if (std::abs(glm::determinant(edges)) < 1e-12) {
-    return s;  // flat: no slabs to bound the lines
-  }
-  // Row i of the inverse gives the box's own coordinate i (0 .. 1 across the box) of a point.
-  const glm::dmat3 inverse = glm::inverse(edges);
-  for (int i = 0; i < 3; ++i) {
-    const glm::dvec3 n{inverse[0][i], inverse[1][i], inverse[2][i]};
-    if (std::abs(n.z) < 1e-9) {
-      continue;
+  /// The farthest any line through the cell could enter the prism's planes, at the least.
+  double enteringOver(int column, int row) const {
+    double z = std::numeric_limits<double>::lowest();
+    for (std::size_t i = 0; i < enters; ++i) {
+      z = std::max(z, enter[i].at(column, row));
     }
-    // Coordinate t is reached at z = o.z + (t - n.x (x - o.x) - n.y (y - o.y)) / n.z.
-    const double gx = -n.x / n.z;
-    const double gy = -n.y / n.z;
-    const double at0 = o.z + (n.x * o.x + n.y * o.y) / n.z;
-    const Plane zero{at0, gx, gy};
-    const Plane one{at0 + 1.0 / n.z, gx, gy};
-    s.enter[static_cast<std::size_t>(s.count)] = n.z > 0.0 ? zero : one;
-    s.leave[static_cast<std::size_t>(s.count)] = n.z > 0.0 ? one : zero;
-    ++s.count;
+    return z;
+  }
+  /// The nearest the lines through the cell certainly leave it by, at the most.
+  double leavingOver(int column, int row) const {
+    double z = std::numeric_limits<double>::max();
+    for (std::size_t i = 0; i < leaves; ++i) {
+      z = std::min(z, leave[i].at(column, row));
+    }
+    return z;
+  }
+};
+
+glm::dvec3 toCells(const glm::dvec3& c) {
+  return {(c.x + 1.0) * 0.5 * kCells, (c.y + 1.0) * 0.5 * kCells, (c.z + 1.0) * 0.5};
+}
+
+Planes planesOf(const std::vector<glm::dvec3>& prism) {
+  Planes s;
+  const std::size_t n = prism.size() / 2;
+  if (n < 3 || n > ShadowCasterGrid::kMaxSides || prism.size() != 2 * n) {
+    return s;
+  }
+  glm::dvec3 centre{0.0};
+  for (const glm::dvec3& c : prism) {
+    s.corners[s.count] = toCells(c);
+    centre += s.corners[s.count++] / static_cast<double>(prism.size());
+  }
+  // Lengths with depth taken at about the scale of the light's square (its depth range is
+  // eight times its width), to tell a face too small to place its plane well.
+  const auto span = [](const glm::dvec3& v) { return glm::length(glm::dvec3{v.x, v.y, v.z * 8.0 * kCells}); };
+  double size = 0.0;
+  for (std::size_t k = 0; k < s.count; ++k) {
+    size = std::max(size, span(s.corners[k] - s.corners[0]));
+  }
+  // A face left out only widens the prism to the other faces' planes, which still hold the mesh:
+  // both bounds stay true, only less tight.
+  const auto face = [&](std::size_t a, std::size_t b, std::size_t c) {
+    const glm::dvec3& p = s.corners[a];
+    const glm::dvec3 u = s.corners[b] - p;
+    const glm::dvec3 v = s.corners[c] - p;
+    if (span(u) < 1e-3 * size || span(v) < 1e-3 * size) {
+      return;
+    }
+    glm::dvec3 normal = glm::cross(u, v);
+    if (glm::dot(normal, p - centre) < 0.0) {
+      normal = -normal;  // outward
+    }
+    const double area = glm::length(normal);
+    if (area <= 1e-9 * glm::length(u) * glm::length(v) || std::abs(normal.z) < 1e-9 * area) {
+      return;
+    }
+    // normal . (q - p) = 0 at z = p.z - (normal.x (x - p.x) + normal.y (y - p.y)) / normal.z.
+    const Plane plane{p.z + (normal.x * p.x + normal.y * p.y) / normal.z, -normal.x / normal.z, -normal.y / normal.z};
+    if (normal.z > 0.0) {
+      s.leave[s.leaves++] = plane.overCells(true);  // turned away from the light
+    } else {
+      s.enter[s.enters++] = plane.overCells(false);
+    }
+  };
+  // The two ends, then each side.
+  face(0, n / 3, 2 * n / 3);
+  face(n, n + n / 3, n + 2 * n / 3);
+  for (std::size_t i = 0; i < n; ++i) {
+    face(i, (i + 1) % n, n + i);
   }
   return s;
 }
@@ -117,9 +161,37 @@ std::vector<glm::dvec2> hullOf(std::vector<glm::dvec2> pts) {
 
 }  // namespace
 
-ShadowCasterGrid::Box ShadowCasterGrid::boxOf(const Mat4& toClip, const Vec3& lo, const Vec3& hi) {
-  const Vec3 size = hi - lo;
-  return {Vec3{toClip * Vec4{lo, 1.0f}}, {Vec3{toClip[0]} * size.x, Vec3{toClip[1]} * size.y, Vec3{toClip[2]} * size.z}};
+std::vector<Vec3> ShadowCasterGrid::prismAround(const std::vector<Vec3>& positions) {
+  if (positions.empty()) {
+    return {};
+  }
+  float ylo = positions.front().y;
+  float yhi = ylo;
+  std::vector<glm::dvec2> across;
+  across.reserve(positions.size());
+  for (const Vec3& p : positions) {
+    ylo = std::min(ylo, p.y);
+    yhi = std::max(yhi, p.y);
+    across.emplace_back(p.x, p.z);
+  }
+  std::vector<glm::dvec2> hull = hullOf(std::move(across));
+  if (hull.size() < 3 || hull.size() > kMaxSides) {
+    glm::dvec2 lo{std::numeric_limits<double>::max()};
+    glm::dvec2 hi{std::numeric_limits<double>::lowest()};
+    for (const Vec3& p : positions) {
+      lo = glm::min(lo, glm::dvec2{p.x, p.z});
+      hi = glm::max(hi, glm::dvec2{p.x, p.z});
+    }
+    hull = {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};
+  }
+  std::vector<Vec3> prism;
+  prism.reserve(hull.size() * 2);
+  for (const float y : {ylo, yhi}) {
+    for (const glm::dvec2& p : hull) {
+      prism.emplace_back(static_cast<float>(p.x), y, static_cast<float>(p.y));
+    }
+  }
+  return prism;
 }
 
 void ShadowCasterGrid::reset() {
@@ -127,22 +199,41 @@ void ShadowCasterGrid::reset() {
   m_any = false;
 }
 
-void ShadowCasterGrid::addCaster(const std::vector<Vec3>& solidCorners, const Box& box) {
-  const Slabs slabs = slabsOf(box);
-  if (slabs.count == 0 || solidCorners.size() < 4) {
-    return;
+void ShadowCasterGrid::toClip(const Mat4& toClip, const std::vector<Vec3>& corners, std::vector<glm::dvec3>& out) {
+  const glm::dmat4 m{toClip};
+  out.clear();
+  out.reserve(corners.size());
+  for (const Vec3& c : corners) {
+    out.emplace_back(m * glm::dvec4{glm::dvec3{c}, 1.0});
   }
-  // The back it writes could be clipped away where the box leaves the depth range.
-  for (const glm::dvec3& c : slabs.corners) {
-    if (!(c.z > 0.0 && c.z < 1.0)) {
-      return;
-    }
+}
+
+void ShadowCasterGrid::addCaster(const std::vector<glm::dvec3>& solidCorners, const std::vector<glm::dvec3>& outer) {
+  if (solidCorners.size() < 4) {
+    return;
   }
   std::vector<glm::dvec2> pts;
   pts.reserve(solidCorners.size());
-  for (const Vec3& corner : solidCorners) {
-    const glm::dvec2 c{corner.x, corner.y};
-    pts.emplace_back((c.x + 1.0) * 0.5 * kCells, (c.y + 1.0) * 0.5 * kCells);
+  glm::dvec2 lo{std::numeric_limits<double>::max()};
+  glm::dvec2 hi{std::numeric_limits<double>::lowest()};
+  for (const glm::dvec3& corner : solidCorners) {
+    const glm::dvec3 c = toCells(corner);
+    // Where a line through the solid leaves the mesh is beyond the solid: it must lie within
+    // the depth range, or what the mesh writes there could be clipped away.
+    if (!(c.z > 0.0 && c.z < 1.0)) {
+      return;
+    }
+    pts.emplace_back(c.x, c.y);
+    lo = glm::min(lo, pts.back());
+    hi = glm::max(hi, pts.back());
+  }
+  // Holding no whole cell of the light's square.
+  if (hi.x - lo.x < 1.0 || hi.y - lo.y < 1.0 || hi.x <= 0.0 || hi.y <= 0.0 || lo.x >= kCells || lo.y >= kCells) {
+    return;
+  }
+  const Planes planes = planesOf(outer);
+  if (planes.leaves == 0) {
+    return;
   }
   const std::vector<glm::dvec2> outline = hullOf(std::move(pts));
   if (outline.size() < 3) {
@@ -163,33 +254,49 @@ void ShadowCasterGrid::addCaster(const std::vector<Vec3>& solidCorners, const Bo
     const int from = std::max(static_cast<int>(std::ceil(std::max(lo0, lo1))), 0);
     const int to = std::min(static_cast<int>(std::floor(std::min(hi0, hi1))), kCells);
     for (int column = from; column < to; ++column) {
-      // The nearest of the planes where the lines leave the box, at its highest over the cell.
-      double leaves = std::numeric_limits<double>::max();
-      for (int i = 0; i < slabs.count; ++i) {
-        leaves = std::min(leaves, slabs.leave[static_cast<std::size_t>(i)].highestOver(column, row));
+      // The nearest of the planes where the lines leave the prism, at its farthest over the
+      // cell; within the depth range, so that what is written there is not clipped away.
+      const double leaves = planes.leavingOver(column, row);
+      if (leaves < 1.0) {
+        // A little farther, so the float is never nearer (its step is below 1e-7 over depths).
+        float& cell = m_depth[static_cast<std::size_t>(row * kCells + column)];
+        cell = std::min(cell, static_cast<float>(leaves + 1e-7));
+        m_any = true;
       }
-      // A little farther, so the float is never nearer (its step is below 1e-7 over depths).
-      float& cell = m_depth[static_cast<std::size_t>(row * kCells + column)];
-      cell = std::min(cell, static_cast<float>(leaves + 1e-7));
-      m_any = true;
     }
     lo0 = lo1;
     hi0 = hi1;
   }
 }
 
-bool ShadowCasterGrid::hides(const Box& box) const {
+bool ShadowCasterGrid::hides(const std::vector<glm::dvec3>& outer) const {
   if (!m_any) {
     return false;
   }
-  const Slabs slabs = slabsOf(box);
-  if (slabs.count == 0) {
+  // Wholly outside the light's square: it writes nothing.
+  if (std::all_of(outer.begin(), outer.end(), [](const glm::dvec3& c) { return c.x < -1.0; }) ||
+      std::all_of(outer.begin(), outer.end(), [](const glm::dvec3& c) { return c.x > 1.0; }) ||
+      std::all_of(outer.begin(), outer.end(), [](const glm::dvec3& c) { return c.y < -1.0; }) ||
+      std::all_of(outer.begin(), outer.end(), [](const glm::dvec3& c) { return c.y > 1.0; })) {
+    return !outer.empty();
+  }
+  // Most casters are drawn: one of their corners lies over a cell nothing covers. Those cells
+  // are among the ones the outline reaches, so they are looked at first.
+  for (const glm::dvec3& corner : outer) {
+    const glm::dvec3 c = toCells(corner);
+    if (c.x >= 0.0 && c.y >= 0.0 && c.x < kCells && c.y < kCells &&
+        !(depthAt(static_cast<int>(c.x), static_cast<int>(c.y)) <= 1.0f)) {
+      return false;
+    }
+  }
+  const Planes planes = planesOf(outer);
+  if (planes.enters == 0) {
     return false;
   }
   std::vector<glm::dvec2> pts;
-  pts.reserve(slabs.corners.size());
-  for (const glm::dvec3& c : slabs.corners) {
-    pts.emplace_back(c.x, c.y);
+  pts.reserve(planes.count);
+  for (std::size_t k = 0; k < planes.count; ++k) {
+    pts.emplace_back(planes.corners[k].x, planes.corners[k].y);
   }
   const std::vector<glm::dvec2> outline = hullOf(std::move(pts));
   double x0 = std::numeric_limits<double>::max();
@@ -228,12 +335,8 @@ bool ShadowCasterGrid::hides(const Box& box) const {
     const int c0 = std::clamp(static_cast<int>(std::floor(lo)), 0, kCells - 1);
     const int c1 = std::clamp(static_cast<int>(std::floor(hi)), 0, kCells - 1);
     for (int column = c0; column <= c1; ++column) {
-      // The farthest of the planes where the lines enter the box, at its lowest over the cell.
-      double enters = std::numeric_limits<double>::lowest();
-      for (int i = 0; i < slabs.count; ++i) {
-        enters = std::max(enters, slabs.enter[static_cast<std::size_t>(i)].lowestOver(column, row));
-      }
-      if (!(static_cast<double>(depthAt(column, row)) + kDepthMargin < enters)) {
+      // The farthest of the planes where the lines enter the prism, at its nearest over the cell.
+      if (!(static_cast<double>(depthAt(column, row)) + kDepthMargin < planes.enteringOver(column, row))) {
         return false;
       }
     }

@@ -8,11 +8,11 @@
 // from the light, where each line from the light leaves the mesh. A solid inside a closed mesh
 // therefore says where the mesh is entered, not where it is left: a line through the solid is
 // inside the mesh when it leaves the solid, and leaves the mesh (through a drawn back face) only
-// somewhere farther, but no farther than where it leaves the mesh's box. So over a cell wholly
-// inside the outline of a caster's solid, the map holds at most the depth at which the lines
-// through the cell leave the caster's box. What another caster writes lies no nearer than where
-// the lines enter its own box. A caster is left out only where the second lies beyond the first,
-// over every cell its box reaches, by a margin.
+// somewhere farther, but no farther than where it leaves a convex prism around the mesh. So over
+// a cell wholly inside the outline of a caster's solid, the map holds at most the depth at which
+// the lines through the cell leave the caster's prism. What another caster writes lies no nearer
+// than where the lines enter its own prism. A caster is left out only where the second lies
+// beyond the first, over every cell its prism reaches, by a margin.
 #pragma once
 
 #include "engine/core/Math.h"
@@ -31,31 +31,36 @@ class ShadowCasterGrid {
   /// projecting a point.
   static constexpr double kDepthMargin = 1e-5;
 
-  /// A box in the light's clip coordinates (an orthographic view: w = 1), as one corner and its
-  /// three edges.
-  struct Box {
-    Vec3 corner{0.0f};
-    std::array<Vec3, 3> edges{};
-  };
-  /// The box lo..hi in a mesh's units, taken by `toClip` (the light's view and projection times
-  /// the model).
-  static Box boxOf(const Mat4& toClip, const Vec3& lo, const Vec3& hi);
+  /// Sides an outer prism may have; a mesh whose hull across has more is taken by its box.
+  static constexpr std::size_t kMaxSides = 24;
+  /// The corners of an upright prism around `positions`: their convex hull across x and z
+  /// (counter-clockwise seen from above, at most kMaxSides corners, else their box across), first
+  /// at their least y, then the same at their most. Every point of a mesh with those positions
+  /// lies within it.
+  static std::vector<Vec3> prismAround(const std::vector<Vec3>& positions);
 
   /// Nothing known.
   void reset();
   /// Whether any cell has a known depth.
   bool any() const { return m_any; }
 
-  /// Takes in a caster drawn into the map with its front faces culled, whose mesh is closed (every
-  /// edge shared by two faces wound alike) and fills the convex solid with `solidCorners` (clip
-  /// coordinates of the light), and lies within `box`. Nothing is learnt where the box reaches
-  /// outside the map's depth range (what it writes there could be clipped away).
-  void addCaster(const std::vector<Vec3>& solidCorners, const Box& box);
+  /// The corners of a solid or prism (its units) taken by `toClip` into the light's clip
+  /// coordinates, in doubles so that the planes found from them keep their place far within
+  /// kDepthMargin.
+  static void toClip(const Mat4& toClip, const std::vector<Vec3>& corners, std::vector<glm::dvec3>& out);
 
-  /// Whether a caster within `box` certainly changes no texel: over every cell the box's outline
-  /// reaches, the map certainly holds a depth nearer than where the box is entered, by
-  /// kDepthMargin. A box wholly outside the light's square writes nothing and counts as hidden.
-  bool hides(const Box& box) const;
+  /// Takes in a caster drawn into the map with its front faces culled, whose mesh is closed (every
+  /// edge shared by two faces wound alike), fills the convex solid with `solidCorners` and lies
+  /// within the prism `outer` (as prismAround lays it out), both in the light's clip coordinates
+  /// (an orthographic view: w = 1). The solid must lie within the map's depth range, and only
+  /// cells over which the lines leave the prism within it learn anything.
+  void addCaster(const std::vector<glm::dvec3>& solidCorners, const std::vector<glm::dvec3>& outer);
+
+  /// Whether a caster within the prism `outer` (light's clip coordinates) certainly changes no
+  /// texel: over every cell its outline reaches, the map certainly holds a depth nearer than where
+  /// the lines enter the prism, by kDepthMargin. One wholly outside the light's square writes
+  /// nothing and counts as hidden.
+  bool hides(const std::vector<glm::dvec3>& outer) const;
 
   /// The depth known over cell (column, row from the bottom); above 1: none.
   float depthAt(int column, int row) const { return m_depth[static_cast<std::size_t>(row * kCells + column)]; }
