@@ -2036,9 +2036,12 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::create(std::string& error, Con
     s.program->vertexSource = std::move(s.vs);
     s.program->fragmentSource = std::move(s.fs);
   }
-  // What every frame draws at every level is built now, so a driver that cannot build it is
-  // refused here; the rest on first use.
-  for (Program* p : {&m.plainVertexLit, &m.unlit, &m.backdrop}) {
+  // What every frame draws at every level (the backdrop, the interface) is built now, so a
+  // driver that cannot build it is refused here; the rest on first use, the level's lit program
+  // in the first frame. Medium and high never draw with the vertex-lit program: building it
+  // ahead cost a start with empty caches a compile on the frame's thread and another on the
+  // first frame's helper.
+  for (Program* p : {&m.unlit, &m.backdrop}) {
     p->id = link(p->vertexSource.c_str(), p->fragmentSource.c_str(), error, m.binaries);
     if (p->id == 0) {
       return nullptr;
