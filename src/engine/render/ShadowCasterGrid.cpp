@@ -113,14 +113,24 @@ Planes planesOf(const std::vector<glm::dvec3>& prism) {
   return s;
 }
 
+/// Points across the light's square, as many as a solid or a prism has corners, kept without
+/// allocating: a frame takes in and tests a few hundred of them.
+struct Points {
+  static constexpr std::size_t kMax = 2 * ShadowCasterGrid::kMaxSides + 16;
+  std::array<glm::dvec2, kMax> p{};
+  std::size_t n = 0;
+  const glm::dvec2* begin() const { return p.data(); }
+  const glm::dvec2* end() const { return p.data() + n; }
+};
+
 /// Where the horizontal line at height `y` enters and leaves the convex polygon `pts` (lo > hi:
 /// it misses).
-std::pair<double, double> spanAt(const std::vector<glm::dvec2>& pts, double y) {
+std::pair<double, double> spanAt(const Points& pts, double y) {
   double lo = std::numeric_limits<double>::max();
   double hi = std::numeric_limits<double>::lowest();
-  for (std::size_t i = 0; i < pts.size(); ++i) {
-    const glm::dvec2& a = pts[i];
-    const glm::dvec2& b = pts[(i + 1) % pts.size()];
+  for (std::size_t i = 0; i < pts.n; ++i) {
+    const glm::dvec2& a = pts.p[i];
+    const glm::dvec2& b = pts.p[(i + 1) % pts.n];
     if (std::min(a.y, b.y) > y || std::max(a.y, b.y) < y) {
       continue;
     }
@@ -132,31 +142,32 @@ std::pair<double, double> spanAt(const std::vector<glm::dvec2>& pts, double y) {
   return {lo, hi};
 }
 
-/// The convex hull of `pts`, counter-clockwise.
-std::vector<glm::dvec2> hullOf(std::vector<glm::dvec2> pts) {
-  std::sort(pts.begin(), pts.end(), [](const glm::dvec2& a, const glm::dvec2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
-  if (pts.size() < 3) {
-    return pts;
+/// `pts` made its convex hull, counter-clockwise.
+void makeHull(Points& pts) {
+  std::sort(pts.p.begin(), pts.p.begin() + static_cast<std::ptrdiff_t>(pts.n),
+            [](const glm::dvec2& a, const glm::dvec2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+  if (pts.n < 3) {
+    return;
   }
   const auto turn = [](const glm::dvec2& o, const glm::dvec2& a, const glm::dvec2& b) {
     return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
   };
-  std::vector<glm::dvec2> hull(pts.size() * 2);
+  std::array<glm::dvec2, 2 * Points::kMax> hull{};
   std::size_t k = 0;
-  for (const glm::dvec2& p : pts) {
-    while (k >= 2 && turn(hull[k - 2], hull[k - 1], p) <= 0.0) {
+  for (std::size_t i = 0; i < pts.n; ++i) {
+    while (k >= 2 && turn(hull[k - 2], hull[k - 1], pts.p[i]) <= 0.0) {
       --k;
     }
-    hull[k++] = p;
+    hull[k++] = pts.p[i];
   }
-  for (std::size_t i = pts.size() - 1, lower = k + 1; i-- > 0;) {
-    while (k >= lower && turn(hull[k - 2], hull[k - 1], pts[i]) <= 0.0) {
+  for (std::size_t i = pts.n - 1, lower = k + 1; i-- > 0;) {
+    while (k >= lower && turn(hull[k - 2], hull[k - 1], pts.p[i]) <= 0.0) {
       --k;
     }
-    hull[k++] = pts[i];
+    hull[k++] = pts.p[i];
   }
-  hull.resize(k - 1);
-  return hull;
+  pts.n = k - 1;
+  std::copy_n(hull.begin(), pts.n, pts.p.begin());
 }
 
 }  // namespace
@@ -167,25 +178,33 @@ std::vector<Vec3> ShadowCasterGrid::prismAround(const std::vector<Vec3>& positio
   }
   float ylo = positions.front().y;
   float yhi = ylo;
-  std::vector<glm::dvec2> across;
-  across.reserve(positions.size());
+  // The hull across, kept to its corners as it grows: the first points, then each further one
+  // with the hull so far.
+  Points hull;
   for (const Vec3& p : positions) {
     ylo = std::min(ylo, p.y);
     yhi = std::max(yhi, p.y);
-    across.emplace_back(p.x, p.z);
+    if (hull.n == Points::kMax) {
+      makeHull(hull);
+    }
+    hull.p[hull.n++] = {p.x, p.z};
   }
-  std::vector<glm::dvec2> hull = hullOf(std::move(across));
-  if (hull.size() < 3 || hull.size() > kMaxSides) {
+  makeHull(hull);
+  if (hull.n < 3 || hull.n > kMaxSides) {
     glm::dvec2 lo{std::numeric_limits<double>::max()};
     glm::dvec2 hi{std::numeric_limits<double>::lowest()};
     for (const Vec3& p : positions) {
       lo = glm::min(lo, glm::dvec2{p.x, p.z});
       hi = glm::max(hi, glm::dvec2{p.x, p.z});
     }
-    hull = {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};
+    hull.p[0] = lo;
+    hull.p[1] = {hi.x, lo.y};
+    hull.p[2] = hi;
+    hull.p[3] = {lo.x, hi.y};
+    hull.n = 4;
   }
   std::vector<Vec3> prism;
-  prism.reserve(hull.size() * 2);
+  prism.reserve(hull.n * 2);
   for (const float y : {ylo, yhi}) {
     for (const glm::dvec2& p : hull) {
       prism.emplace_back(static_cast<float>(p.x), y, static_cast<float>(p.y));
@@ -209,11 +228,10 @@ void ShadowCasterGrid::toClip(const Mat4& toClip, const std::vector<Vec3>& corne
 }
 
 void ShadowCasterGrid::addCaster(const std::vector<glm::dvec3>& solidCorners, const std::vector<glm::dvec3>& outer) {
-  if (solidCorners.size() < 4) {
+  if (solidCorners.size() < 4 || solidCorners.size() > Points::kMax) {
     return;
   }
-  std::vector<glm::dvec2> pts;
-  pts.reserve(solidCorners.size());
+  Points outline;
   glm::dvec2 lo{std::numeric_limits<double>::max()};
   glm::dvec2 hi{std::numeric_limits<double>::lowest()};
   for (const glm::dvec3& corner : solidCorners) {
@@ -223,9 +241,9 @@ void ShadowCasterGrid::addCaster(const std::vector<glm::dvec3>& solidCorners, co
     if (!(c.z > 0.0 && c.z < 1.0)) {
       return;
     }
-    pts.emplace_back(c.x, c.y);
-    lo = glm::min(lo, pts.back());
-    hi = glm::max(hi, pts.back());
+    outline.p[outline.n] = {c.x, c.y};
+    lo = glm::min(lo, outline.p[outline.n]);
+    hi = glm::max(hi, outline.p[outline.n++]);
   }
   // Holding no whole cell of the light's square.
   if (hi.x - lo.x < 1.0 || hi.y - lo.y < 1.0 || hi.x <= 0.0 || hi.y <= 0.0 || lo.x >= kCells || lo.y >= kCells) {
@@ -235,8 +253,8 @@ void ShadowCasterGrid::addCaster(const std::vector<glm::dvec3>& solidCorners, co
   if (planes.leaves == 0) {
     return;
   }
-  const std::vector<glm::dvec2> outline = hullOf(std::move(pts));
-  if (outline.size() < 3) {
+  makeHull(outline);
+  if (outline.n < 3) {
     return;
   }
   double ymin = std::numeric_limits<double>::max();
@@ -293,12 +311,11 @@ bool ShadowCasterGrid::hides(const std::vector<glm::dvec3>& outer) const {
   if (planes.enters == 0) {
     return false;
   }
-  std::vector<glm::dvec2> pts;
-  pts.reserve(planes.count);
+  Points outline;
   for (std::size_t k = 0; k < planes.count; ++k) {
-    pts.emplace_back(planes.corners[k].x, planes.corners[k].y);
+    outline.p[outline.n++] = {planes.corners[k].x, planes.corners[k].y};
   }
-  const std::vector<glm::dvec2> outline = hullOf(std::move(pts));
+  makeHull(outline);
   double x0 = std::numeric_limits<double>::max();
   double y0 = x0;
   double x1 = std::numeric_limits<double>::lowest();
