@@ -49,20 +49,25 @@ float ColumnMeshBuilder::sweepFor(const FigureShape& shape) {
   return 360.0f / static_cast<float>(std::max(shape.parts, 1)) - shape.gapDeg;
 }
 
-engine::MeshPtr ColumnMeshBuilder::part(const FigureShape& shape) {
+namespace {
+
+/// The bands a part is made of, in the figure, in drawing order; the band whose top is the
+/// part's own is cut in two along it at ColumnMeshBuilder::kTopCut.
+std::vector<MeshInstance> partBands(const FigureShape& shape) {
   using P = FigureShape::Profile;
-  const float sweep = sweepFor(shape);
+  const float sweep = ColumnMeshBuilder::sweepFor(shape);
   const float start = -sweep * 0.5f;
   const int n = std::max(shape.segments, 1);
-  const float top = kPartTop;
+  const float top = ColumnMeshBuilder::kPartTop;
   const float h = shape.height;
+  const float cut = ColumnMeshBuilder::kTopCut;
   std::vector<MeshInstance> pieces;
   switch (shape.profile) {
     case P::Slab:
-      pieces.push_back(band("slab", shape.inner, shape.outer, h, top, start, sweep, n, shape.bevel));
+      pieces.push_back(band("slab", shape.inner, shape.outer, h, top, start, sweep, n, shape.bevel, cut, cut));
       break;
     case P::Lipped:
-      pieces.push_back(band("slab", shape.inner, shape.outer, h, top, start, sweep, n, shape.bevel));
+      pieces.push_back(band("slab", shape.inner, shape.outer, h, top, start, sweep, n, shape.bevel, cut, cut));
       // Small and next to the pole: half the segments do.
       pieces.push_back(
           band("lip", shape.inner, shape.inner + 0.12f, 0.05f, top + 0.05f, start, sweep, std::max(n / 2, 2), 0.0f));
@@ -73,18 +78,57 @@ engine::MeshPtr ColumnMeshBuilder::part(const FigureShape& shape) {
       const float groove = kGroove;
       const float half = kGrooveHalfWidth;
       pieces.push_back(band("inner", shape.inner, groove - half, h, top, start, sweep, n, 0.0f));
-      pieces.push_back(band("outer", groove + half, shape.outer, h, top, start, sweep, n, shape.bevel));
+      pieces.push_back(band("outer", groove + half, shape.outer, h, top, start, sweep, n, shape.bevel, cut, cut));
       break;
     }
     case P::Terraced: {
       const float step = kTerraceStep;
       // The lower inner band is half hidden by the outer one: fewer segments do.
       pieces.push_back(band("inner", shape.inner, step, h * 0.75f, top - 0.035f, start, sweep, std::max(n - 2, 2), 0.0f));
-      pieces.push_back(band("outer", step, shape.outer, h, top, start, sweep, n, shape.bevel));
+      pieces.push_back(band("outer", step, shape.outer, h, top, start, sweep, n, shape.bevel, cut, cut));
       break;
     }
   }
-  return aboutPivot(std::move(pieces), partPivot(shape), shape.name + " part");
+  return pieces;
+}
+
+/// Where the pieces of `bands`, combined in order, end: each quad of a band's top that lies
+/// within `radius` of the axis is a piece of its own (the top comes first in a band, its inner
+/// quads first, two triangles each), and the rest of each band one more.
+std::vector<std::uint32_t> topPieceEnds(const std::vector<MeshInstance>& bands, float radius) {
+  std::vector<std::uint32_t> ends;
+  std::uint32_t base = 0;
+  for (const MeshInstance& m : bands) {
+    const engine::Mesh& mesh = *m.mesh;
+    const auto within = [&](std::size_t t) {
+      for (std::size_t k = t; k < t + 3; ++k) {
+        const std::uint32_t v = mesh.indices[k];
+        const engine::Vec3& p = mesh.positions[v];
+        if (mesh.normals[v].y < 0.999f || std::hypot(p.x, p.z) > radius + 1e-4f) {
+          return false;
+        }
+      }
+      return true;
+    };
+    std::size_t t = 0;
+    while (t + 6 <= mesh.indices.size() && within(t) && within(t + 3)) {
+      t += 6;
+      ends.push_back(base + static_cast<std::uint32_t>(t));
+    }
+    base += static_cast<std::uint32_t>(mesh.indices.size());
+    ends.push_back(base);
+  }
+  return ends;
+}
+
+}  // namespace
+
+engine::MeshPtr ColumnMeshBuilder::part(const FigureShape& shape) {
+  return aboutPivot(partBands(shape), partPivot(shape), shape.name + " part");
+}
+
+std::vector<std::uint32_t> ColumnMeshBuilder::partPieces(const FigureShape& shape) {
+  return topPieceEnds(partBands(shape), kTopCut);
 }
 
 std::vector<engine::Vec3> ColumnMeshBuilder::partSolid(const FigureShape& shape) {
@@ -136,11 +180,25 @@ std::vector<engine::Vec3> ColumnMeshBuilder::partSolid(const FigureShape& shape)
 
 int ColumnMeshBuilder::farSegmentsFor(const FigureShape& shape) { return std::max(shape.segments / 2, 2); }
 
+namespace {
+
+/// The part as drawn from afar: one slab, its top cut like the near part's.
+std::vector<MeshInstance> farBands(const FigureShape& shape) {
+  const float sweep = ColumnMeshBuilder::sweepFor(shape);
+  const int n = ColumnMeshBuilder::farSegmentsFor(shape);
+  const float cut = ColumnMeshBuilder::kTopCut;
+  return {band("far slab", shape.inner, shape.outer, shape.height, ColumnMeshBuilder::kPartTop, -sweep * 0.5f, sweep, n,
+               0.0f, cut, cut)};
+}
+
+}  // namespace
+
 engine::MeshPtr ColumnMeshBuilder::partFar(const FigureShape& shape) {
-  const float sweep = sweepFor(shape);
-  const int n = farSegmentsFor(shape);
-  std::vector<MeshInstance> slab{band("far slab", shape.inner, shape.outer, shape.height, kPartTop, -sweep * 0.5f, sweep, n, 0.0f)};
-  return aboutPivot(std::move(slab), partPivot(shape), shape.name + " part (far)");
+  return aboutPivot(farBands(shape), partPivot(shape), shape.name + " part (far)");
+}
+
+std::vector<std::uint32_t> ColumnMeshBuilder::partFarPieces(const FigureShape& shape) {
+  return topPieceEnds(farBands(shape), kTopCut);
 }
 
 engine::MeshPtr ColumnMeshBuilder::partRim(const FigureShape& shape) {
@@ -162,19 +220,31 @@ engine::MeshPtr ColumnMeshBuilder::finishBody() {
   // line of sight to it there passes into the top piece first, so it is left open there and only
   // the narrow bands beside the top piece's edges are drawn.
   std::vector<MeshInstance> body{band("finish body", kFinishInner, kFinishOuter, kFinishHeight, kPartTop - kFinishTopSink,
-                                      0.0f, 360.0f, 36, 0.04f, kFinishTopInner, kFinishTopOuter)};
+                                      0.0f, 360.0f, kFinishSegments, 0.04f, kFinishTopInner, kFinishTopOuter)};
   return engine::combineMeshes(body, "finish body");
 }
 
-engine::MeshPtr ColumnMeshBuilder::finishTop() {
-  std::vector<MeshInstance> top{
-      band("finish top", kFinishTopInner, kFinishTopOuter, kFinishTopHeight, kPartTop, 0.0f, 360.0f, 36, 0.0f)};
-  return engine::combineMeshes(top, "finish top");
+namespace {
+
+/// The platform's top piece, its top face in two bands: the inner one lies under the figure above
+/// until the ball comes down to the platform, the outer one shows beyond the figures.
+std::vector<MeshInstance> finishTopBands() {
+  using B = ColumnMeshBuilder;
+  return {band("finish top", B::kFinishTopInner, B::kFinishTopOuter, B::kFinishTopHeight, B::kPartTop, 0.0f, 360.0f,
+               B::kFinishSegments, 0.0f, B::kFinishTopBand, B::kFinishTopBand)};
 }
+
+}  // namespace
+
+engine::MeshPtr ColumnMeshBuilder::finishTop() {
+  return engine::combineMeshes(finishTopBands(), "finish top");
+}
+
+std::vector<std::uint32_t> ColumnMeshBuilder::finishTopPieces() { return topPieceEnds(finishTopBands(), kFinishTopBand); }
 
 engine::MeshPtr ColumnMeshBuilder::finishRim() {
   std::vector<MeshInstance> rim{
-      band("finish rim", kFinishOuter - 0.05f, kFinishOuter + 0.03f, 0.05f, kPartTop - 0.07f, 0.0f, 360.0f, 36, 0.0f)};
+      band("finish rim", kFinishOuter - 0.05f, kFinishOuter + 0.03f, 0.05f, kPartTop - 0.07f, 0.0f, 360.0f, kFinishSegments, 0.0f)};
   return engine::combineMeshes(rim, "finish rim");
 }
 

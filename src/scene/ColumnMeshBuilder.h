@@ -5,6 +5,7 @@
 #include "engine/core/Mesh.h"
 #include "scene/FigureShapeCatalog.h"
 
+#include <cstdint>
 #include <vector>
 
 class ColumnMeshBuilder {
@@ -21,10 +22,18 @@ class ColumnMeshBuilder {
   /// The first part of `shape` about its pivot: centred on the figure's +x axis, its top face at
   /// kPartTop in the figure.
   static engine::MeshPtr part(const FigureShape& shape);
+  /// Where the part's pieces end (see engine::MeshRenderer::pieceEnds): each quad of its top
+  /// within kTopCut of the axis, which the figure above mostly hides, is a piece of its own.
+  static std::vector<std::uint32_t> partPieces(const FigureShape& shape);
+  /// Where a part's top face is cut in two along its own plane: the inner band lies under the
+  /// figure above, the outer one shows at the front and through the slits.
+  static constexpr float kTopCut = 1.0f;
   /// The part as drawn from afar: one slab over the same outline and pivot with half the
   /// segments and no bevel, lip, groove or step. Those small faces are lost in the distance,
   /// yet each edge costs a software renderer as much as a large face.
   static engine::MeshPtr partFar(const FigureShape& shape);
+  /// The far part's pieces, as partPieces.
+  static std::vector<std::uint32_t> partFarPieces(const FigureShape& shape);
   /// Camera distance (times the quality level's detail bias) from which a part is drawn with
   /// partFar: at the lowest quality, the figures from about the seventh below the ball.
   static constexpr float kFarPartDistance = 13.5f;
@@ -55,9 +64,15 @@ class ColumnMeshBuilder {
   static constexpr float kFinishTopHeight = 0.02f;
   static constexpr float kFinishTopSink = 0.015f;
   static_assert(kFinishTopSink < kFinishTopHeight, "the body's top face lies inside the top piece");
+  /// Where the top piece's top face is cut in two bands, inside the figures' outer edge.
+  static constexpr float kFinishTopBand = 1.3f;
+  /// Segments around the platform's rings.
+  static constexpr int kFinishSegments = 36;
   /// The platform's body (the part that wobbles), its top surface, and a disc for its collider.
   static engine::MeshPtr finishBody();
   static engine::MeshPtr finishTop();
+  /// The top piece's pieces: each quad of its inner band on its own.
+  static std::vector<std::uint32_t> finishTopPieces();
   static engine::MeshPtr finishHull();
   /// A bright rim around the platform's edge.
   static engine::MeshPtr finishRim();

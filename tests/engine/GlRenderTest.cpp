@@ -789,6 +789,66 @@ TEST_F(GlRender, WhatTheRingsSolidsHideIsLeftOutAndTheFrameStaysTheSame) {
   }
 }
 
+TEST_F(GlRender, APiecedSurfaceLeavesOutOnlyThePiecesTheRingHidesAndTheFrameStaysTheSame) {
+  buildScene();
+  Scene& s = m_engine.scene();
+  const std::vector<Vec3> solid = ringPartSolid();
+  s.forEachActiveOf<MeshRenderer>([&](MeshRenderer& r) {
+    if (r.mesh && r.mesh->name == "part") {
+      r.solidHull = solid;
+    }
+  });
+  // A wide disc under the ring, reaching out past it, as the column's finish platform: its top
+  // cut in two bands along its own plane, each quad of the inner band a piece of its own.
+  constexpr int kSegments = 24;
+  const MeshPtr disc = share(MeshFactory::ringSector("disc", 0.3f, 0.95f, 0.04f, 0.0f, 360.0f, kSegments, 0.0f, 0.6f, 0.6f));
+  std::vector<std::uint32_t> ends;
+  for (std::uint32_t k = 1; k <= kSegments; ++k) {
+    ends.push_back(6 * k);
+  }
+  ends.push_back(static_cast<std::uint32_t>(disc->indices.size()));
+  SceneObject& discObject = s.create("Disc");
+  discObject.setPosition({0.0f, -0.12f, -0.55f});
+  MeshRenderer& platform = discObject.addComponent<MeshRenderer>(disc, makeMaterial("Disc"));
+  platform.material().setColor(kWall);
+  m_camera->object().setPosition({0.0f, 2.4f, 3.4f});
+  m_camera->object().setLocalEulerAngles({-35.0f, 0.0f, 0.0f});
+  for (int level = 0; level < m_engine.graphics().qualityLevelCount(); ++level) {
+    SCOPED_TRACE(m_engine.graphics().qualityLevels()[static_cast<std::size_t>(level)].name);
+    m_engine.graphics().setQualityLevel(level);
+    const auto discPixels = [&](bool pieced) {
+      platform.pieceEnds = pieced ? ends : std::vector<std::uint32_t>{};
+      EXPECT_TRUE(m_gl->setPixelCounting(true));
+      drawFrame();
+      drawFrame();
+      std::uint64_t n = 0;
+      for (const auto& c : m_gl->pixelCounts()) {
+        n += c.pass == GlRenderBackend::Pass::Scene && c.source == &platform ? c.rasterised : 0;
+      }
+      m_gl->setPixelCounting(false);
+      return n;
+    };
+    const std::uint64_t whole = discPixels(false);
+    const std::uint64_t pieced = discPixels(true);
+    ASSERT_GT(whole, 0u);
+    EXPECT_LT(pieced + whole / 20, whole) << "the inner band's pieces the ring hides are left out";
+    EXPECT_GT(pieced, whole / 4) << "the outer band, which shows, is drawn";
+    platform.pieceEnds = ends;
+    drawFrame();
+    const Pixels left = drawFrame();
+    platform.pieceEnds.clear();
+    drawFrame();
+    const Pixels all = drawFrame();
+    int differ = 0;
+    for (int y = 0; y < left.height; ++y) {
+      for (int x = 0; x < left.width; ++x) {
+        differ += distance(left.at(x, y), all.at(x, y)) > 0.0f ? 1 : 0;
+      }
+    }
+    EXPECT_EQ(differ, 0) << "pixels unlike the frame with the whole disc drawn";
+  }
+}
+
 }  // namespace
 
 namespace {

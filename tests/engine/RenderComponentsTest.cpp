@@ -169,6 +169,9 @@ TEST(MeshFactory, ShapesAreClosedAndFaceOutwards) {
       // A bevel only trims the two outer edges: two small triangles of the cross-section.
       {MeshFactory::ringSector("bevelled", 1.0f, 2.0f, 0.4f, 10.0f, 36.0f, 16, 0.05f),
        0.5f * 3.0f * sweep * 0.4f - 2.0f * 0.5f * 0.05f * 0.05f * sweep * 1.98f, 0.01f},
+      // Its top cut in two along its own plane: the same solid.
+      {MeshFactory::ringSector("cut", 1.0f, 2.0f, 0.4f, 10.0f, 36.0f, 16, 0.05f, 1.4f, 1.4f),
+       0.5f * 3.0f * sweep * 0.4f - 2.0f * 0.5f * 0.05f * 0.05f * sweep * 1.98f, 0.01f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mesh.name);

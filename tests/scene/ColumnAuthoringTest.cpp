@@ -213,6 +213,38 @@ TEST(ColumnAuthoring, EveryPartMeshIsClosedWithItsFacesTurnedOut) {
   }
 }
 
+TEST(ColumnAuthoring, APartsPiecesAreTheQuadsOfItsTopsInnerBandThenTheRestOfEachBand) {
+  // The view leaves a piece out where the figure above hides it: a piece must be one quad of a
+  // top, flat and within the cut, or the rest of a band, and together they are the whole mesh.
+  for (const FigureShape& s : FigureShapeCatalog::all()) {
+    SCOPED_TRACE(s.name);
+    const std::pair<engine::MeshPtr, std::vector<std::uint32_t>> meshes[] = {
+        {ColumnMeshBuilder::part(s), ColumnMeshBuilder::partPieces(s)},
+        {ColumnMeshBuilder::partFar(s), ColumnMeshBuilder::partFarPieces(s)}};
+    for (const auto& [mesh, ends] : meshes) {
+      SCOPED_TRACE(mesh->name);
+      ASSERT_FALSE(ends.empty());
+      EXPECT_EQ(ends.back(), mesh->indices.size());
+      const engine::Vec3 pivot = ColumnMeshBuilder::partPivot(s);
+      int quads = 0;
+      std::uint32_t first = 0;
+      for (const std::uint32_t end : ends) {
+        ASSERT_GT(end, first);
+        if (end - first == 6) {
+          ++quads;
+          for (std::uint32_t k = first; k < end; ++k) {
+            const engine::Vec3 p = mesh->positions[mesh->indices[k]] + pivot;
+            EXPECT_GT(mesh->normals[mesh->indices[k]].y, 0.999f);
+            EXPECT_LE(std::hypot(p.x, p.z), ColumnMeshBuilder::kTopCut + 1e-4f);
+          }
+        }
+        first = end;
+      }
+      EXPECT_GE(quads, ColumnMeshBuilder::farSegmentsFor(s)) << "the inner band of the part's own top, quad by quad";
+    }
+  }
+}
+
 TEST(ColumnAuthoring, TheFinishBodysTopIsOpenOnlyWhereTheTopPieceEnclosesIt) {
   // Every point of the body's top plane, from its inner edge to its bevel, is either on a face
   // the body draws or strictly inside the top piece, where every line of sight to it meets the

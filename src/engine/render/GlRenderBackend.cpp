@@ -943,6 +943,16 @@ struct GlRenderBackend::Impl {
     glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
   }
 
+  /// Draws only `runs` (first index, count) of `m`, uploading it first if needed.
+  void drawRuns(const MeshPtr& m, const std::vector<std::pair<std::uint32_t, std::uint32_t>>& runs) {
+    const GpuMesh& g = mesh(m);
+    glBindVertexArray(g.vao);
+    for (const auto& run : runs) {
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.second), GL_UNSIGNED_INT,
+                     reinterpret_cast<const void*>(static_cast<std::uintptr_t>(run.first) * sizeof(std::uint32_t)));
+    }
+  }
+
   GLuint texture(const TexturePtr& t) {
     if (!t || !t->valid()) {
       return white;
@@ -1802,6 +1812,8 @@ struct GlRenderBackend::Impl {
     counted(item.fullScreen ? Pass::Backdrop : Pass::Scene, item.source, state.depthTest == 1, [&] {
       if (item.dynamic) {
         drawStream(itemRanges[index]);
+      } else if (!item.shownRuns.empty()) {
+        drawRuns(item.mesh, item.shownRuns);
       } else {
         drawMesh(item.mesh);
       }

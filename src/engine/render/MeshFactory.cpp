@@ -196,9 +196,10 @@ Mesh MeshFactory::ringSector(std::string name, float inner, float outer, float h
   profile.push_back({{outer - bevel, -h}, {inner, -h}, {0.0f, -1.0f}});
   profile.push_back({{inner, -h}, {inner, h}, {-1.0f, 0.0f}});
 
-  // The swept faces: the top one in two bands around its opening, if it has one.
+  // The swept faces: the top one in two bands around its opening or its cut, if it has one.
   std::vector<Edge> swept = profile;
-  if (inner < openFrom && openFrom < openTo && openTo < outer - bevel) {
+  const bool split = inner < openFrom && openFrom <= openTo && openTo < outer - bevel;
+  if (split) {
     swept.front().b.x = openFrom;
     swept.insert(swept.begin() + 1, Edge{{openTo, h}, {outer - bevel, h}, {0.0f, 1.0f}});
   }
@@ -217,18 +218,26 @@ Mesh MeshFactory::ringSector(std::string name, float inner, float outer, float h
     }
   }
 
-  // End caps: the cross-section as a flat convex polygon at each end of the sweep.
+  // End caps: the cross-section as a flat convex polygon at each end of the sweep. A cut top
+  // gives the polygon a corner on its top edge, which the caps share so that their edges meet the
+  // bands' edge for edge (an edge passing by the corner would leave pixel cracks beside it where
+  // the corner rounds away from it); they are fanned from the inner bottom corner, so that no
+  // triangle is spent on the top's line.
+  const bool cut = split && openFrom == openTo;
+  const std::vector<Edge>& outline = cut ? swept : profile;
   for (int end = 0; end < 2; ++end) {
     const float deg = startDeg + (end == 0 ? 0.0f : sweepDeg);
     const Vec3 d = radial(deg);
     const Vec3 tangent = glm::normalize(glm::cross(Vec3{0.0f, 1.0f, 0.0f}, d));  // along rising angle
     const Vec3 nrm = end == 0 ? -tangent : tangent;
     const auto first = static_cast<std::uint32_t>(m.positions.size());
-    for (const Edge& e : profile) {
+    for (const Edge& e : outline) {
       b.vert(d * e.a.x + Vec3{0.0f, e.a.y, 0.0f}, nrm, {e.a.x, e.a.y});
     }
-    for (std::size_t i = 1; i + 1 < profile.size(); ++i) {
-      b.tri(first, first + static_cast<std::uint32_t>(i), first + static_cast<std::uint32_t>(i + 1));
+    const auto corners = static_cast<std::uint32_t>(outline.size());
+    const std::uint32_t apex = cut ? corners - 1 : 0;
+    for (std::uint32_t i = 1; i + 1 < corners; ++i) {
+      b.tri(first + apex, first + (apex + i) % corners, first + (apex + i + 1) % corners);
     }
   }
   return m;

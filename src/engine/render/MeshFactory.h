@@ -34,7 +34,10 @@ class MeshFactory {
   /// `height` tall and centred on y = 0. `bevel` (world units, 0 for none) rounds the top and
   /// bottom outer edges with one chamfer, which catches highlights; `segments` >= 1 along the arc.
   /// The top face is left open between radii `openFrom` and `openTo` when they lie within it
-  /// (where something drawn over the ring certainly covers it); the other faces stay as they are.
+  /// (where something drawn over the ring certainly covers it), or cut in two bands along its
+  /// own plane where they are equal; the other faces stay as they are. The triangles come face
+  /// by face (the top's bands first, then round the cross-section to the inner side, then the
+  /// end caps), two to a segment in sweep order.
   static Mesh ringSector(std::string name, float inner, float outer, float height, float startDeg,
                          float sweepDeg, int segments, float bevel, float openFrom = 0.0f, float openTo = 0.0f);
   /// A unit square in the x-z plane facing +y, centred on the origin (decals, floors).

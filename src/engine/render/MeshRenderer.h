@@ -5,6 +5,8 @@
 #include "engine/core/Mesh.h"
 #include "engine/render/Renderer.h"
 
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -13,8 +15,12 @@ class MeshRenderer : public ComponentOf<MeshRenderer, Renderer> {
  public:
   /// A coarser mesh used from `minDistance` (world units from the camera) on.
   struct Lod {
+    Lod() = default;
+    Lod(float from, MeshPtr coarser, std::vector<std::uint32_t> pieces = {})
+        : minDistance(from), mesh(std::move(coarser)), pieceEnds(std::move(pieces)) {}
     float minDistance = 0.0f;
     MeshPtr mesh;
+    std::vector<std::uint32_t> pieceEnds;  ///< As the renderer's own pieceEnds, for this mesh.
   };
 
   MeshRenderer() = default;
@@ -40,6 +46,11 @@ class MeshRenderer : public ComponentOf<MeshRenderer, Renderer> {
   /// units: drawn opaque, it certainly covers the hull of those corners on screen, which
   /// full-view backdrops then leave out. Empty: none.
   std::vector<Vec3> solidHull;
+  /// The full-detail mesh's indices cut into pieces, each of which the view leaves out on its own
+  /// where nearer solids certainly hide it (a wide face mostly hidden but showing at its edge):
+  /// where each piece ends, rising, the last at the index count. Empty: the mesh is tested
+  /// whole. The shadow pass draws it whole.
+  std::vector<std::uint32_t> pieceEnds;
 
   /// The mesh to draw at `distance` world units from the camera; `bias` > 1 picks coarser ones
   /// sooner (lower quality levels).
@@ -52,6 +63,18 @@ class MeshRenderer : public ComponentOf<MeshRenderer, Renderer> {
       }
     }
     return *pick;
+  }
+  /// Where the pieces of `drawn` (the mesh or one of the coarser ones) end; null: none.
+  const std::vector<std::uint32_t>* piecesFor(const MeshPtr& drawn) const {
+    if (drawn == mesh) {
+      return pieceEnds.empty() ? nullptr : &pieceEnds;
+    }
+    for (const Lod& l : lods) {
+      if (l.mesh == drawn) {
+        return l.pieceEnds.empty() ? nullptr : &l.pieceEnds;
+      }
+    }
+    return nullptr;
   }
 };
 

@@ -565,6 +565,7 @@ void RenderSystem::gatherMeshes(Scene& scene, const QualityLevel& quality, const
     DrawItem item;
     item.distance = glm::length(centre - cameraPos);
     item.mesh = mr.meshAt(item.distance, quality.lodBias);
+    item.pieceEnds = mr.piecesFor(item.mesh);
     // A mesh squashed flat (a cast shadow, a decal sheet): only the faces towards the camera.
     const float sx = glm::length(Vec3{model[0]});
     const float sy = glm::length(Vec3{model[1]});
@@ -575,6 +576,7 @@ void RenderSystem::gatherMeshes(Scene& scene, const QualityLevel& quality, const
       const Vec3 axisWorld = glm::transpose(glm::inverse(glm::mat3(model)))[flat];
       const bool towardsCamera = glm::dot(cameraPos - centre, axisWorld) >= 0.0f;
       item.mesh = sheetOf(item.mesh, flat, towardsCamera);
+      item.pieceEnds = nullptr;
     }
     item.material = materialOf(mr, Shader::Lit, BlendMode::Opaque);
     item.model = model;
@@ -695,19 +697,93 @@ void RenderSystem::hideOccluded(const View& view, Groups& groups) {
     if (item.dynamic || !item.mesh || !mat.depthTest || mat.depthOffset) {
       continue;
     }
-    // The mesh's box in clip coordinates: one corner and its three edges, the rest by adding.
     const Bounds& b = boundsOf(item.mesh);
     const Mat4 toClip = viewProjection * item.model;
-    const Vec3 size = b.hi - b.lo;
-    const std::array<Vec4, 3> edge{toClip[0] * size.x, toClip[1] * size.y, toClip[2] * size.z};
-    std::array<Vec4, 8> corners{};
-    corners[0] = toClip * Vec4{b.lo, 1.0f};
-    for (std::size_t k = 1; k < corners.size(); ++k) {
-      corners[k] = corners[0] + ((k & 1) != 0 ? edge[0] : Vec4{0.0f}) + ((k & 2) != 0 ? edge[1] : Vec4{0.0f}) +
-                   ((k & 4) != 0 ? edge[2] : Vec4{0.0f});
+    item.hidden = boxHidden(groups.occluders, toClip, b.lo, b.hi);
+    if (item.hidden || item.pieceEnds == nullptr) {
+      continue;
     }
-    item.hidden = groups.occluders.hides(corners);
+    // Piece by piece: the runs of those that may show, drawn as few runs as the order allows.
+    const std::vector<Piece>& pieces = piecesOf(item.mesh, *item.pieceEnds);
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> runs;
+    for (const Piece& piece : pieces) {
+      std::array<Vec4, 8> corners{};
+      for (std::size_t k = 0; k < corners.size(); ++k) {
+        corners[k] = toClip * Vec4{piece.hull[k], 1.0f};
+      }
+      if (groups.occluders.hides(corners)) {
+        continue;
+      }
+      if (!runs.empty() && runs.back().first + runs.back().second == piece.first) {
+        runs.back().second += piece.count;
+      } else {
+        runs.emplace_back(piece.first, piece.count);
+      }
+    }
+    if (runs.empty()) {
+      item.hidden = true;
+    } else if (runs.size() > 1 || runs.front().second < item.mesh->indices.size()) {
+      item.shownRuns = std::move(runs);
+    }
   }
+}
+
+bool RenderSystem::boxHidden(const OcclusionGrid& occluders, const Mat4& toClip, const Vec3& lo, const Vec3& hi) {
+  // The box in clip coordinates: one corner and its three edges, the rest by adding.
+  const Vec3 size = hi - lo;
+  const std::array<Vec4, 3> edge{toClip[0] * size.x, toClip[1] * size.y, toClip[2] * size.z};
+  std::array<Vec4, 8> corners{};
+  corners[0] = toClip * Vec4{lo, 1.0f};
+  for (std::size_t k = 1; k < corners.size(); ++k) {
+    corners[k] = corners[0] + ((k & 1) != 0 ? edge[0] : Vec4{0.0f}) + ((k & 2) != 0 ? edge[1] : Vec4{0.0f}) +
+                 ((k & 4) != 0 ? edge[2] : Vec4{0.0f});
+  }
+  return occluders.hides(corners);
+}
+
+const std::vector<RenderSystem::Piece>& RenderSystem::piecesOf(const MeshPtr& mesh,
+                                                              const std::vector<std::uint32_t>& ends) {
+  Bounds& b = boundsOf(mesh);
+  if (b.pieceEnds == ends) {
+    return b.pieces;
+  }
+  b.pieceEnds = ends;
+  b.pieces.clear();
+  // Whatever the ends leave over is one more piece, so that nothing goes undrawn.
+  std::vector<std::uint32_t> cuts = ends;
+  const auto count = static_cast<std::uint32_t>(mesh->indices.size());
+  cuts.push_back(count);
+  std::uint32_t first = 0;
+  for (const std::uint32_t end : cuts) {
+    const std::uint32_t last = std::min(end, count);
+    if (last <= first) {
+      continue;
+    }
+    Piece piece;
+    piece.first = first;
+    piece.count = last - first;
+    std::vector<std::uint32_t> corners(mesh->indices.begin() + first, mesh->indices.begin() + last);
+    std::sort(corners.begin(), corners.end());
+    corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
+    if (corners.size() <= piece.hull.size()) {
+      for (std::size_t k = 0; k < piece.hull.size(); ++k) {
+        piece.hull[k] = mesh->positions[corners[std::min(k, corners.size() - 1)]];
+      }
+    } else {
+      Vec3 lo = mesh->positions[corners.front()];
+      Vec3 hi = lo;
+      for (const std::uint32_t v : corners) {
+        lo = glm::min(lo, mesh->positions[v]);
+        hi = glm::max(hi, mesh->positions[v]);
+      }
+      for (std::size_t k = 0; k < piece.hull.size(); ++k) {
+        piece.hull[k] = {(k & 1) != 0 ? hi.x : lo.x, (k & 2) != 0 ? hi.y : lo.y, (k & 4) != 0 ? hi.z : lo.z};
+      }
+    }
+    b.pieces.push_back(piece);
+    first = last;
+  }
+  return b.pieces;
 }
 
 void RenderSystem::hideFromLight(const DrawList& list, Groups& groups) {

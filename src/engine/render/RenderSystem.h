@@ -152,6 +152,14 @@ class RenderSystem : public EngineSystem {
   static constexpr double kPrepareMillis = 0.5;
   static constexpr double kPrepareShare = 0.05;
 
+  /// A run of a mesh's indices and eight points whose hull holds every position it reaches: its
+  /// own corners where it has no more than eight (a quad's four, tighter than any box round a
+  /// slanted quad), or else its box's.
+  struct Piece {
+    std::uint32_t first = 0;
+    std::uint32_t count = 0;
+    std::array<Vec3, 8> hull{};
+  };
   struct Bounds {
     std::weak_ptr<const Mesh> mesh;
     Vec3 centre{0.0f};
@@ -162,8 +170,16 @@ class RenderSystem : public EngineSystem {
     /// An upright prism around every position (ShadowCasterGrid::prismAround), made when first
     /// needed.
     std::vector<Vec3> prism;
+    std::vector<std::uint32_t> pieceEnds;  ///< What `pieces` were cut at.
+    std::vector<Piece> pieces;
   };
   Bounds& boundsOf(const MeshPtr& mesh);
+  /// The mesh in the pieces that end at `ends` (and one more for any indices after the last),
+  /// found once for each mesh.
+  const std::vector<Piece>& piecesOf(const MeshPtr& mesh, const std::vector<std::uint32_t>& ends);
+  /// Whether the box from `lo` to `hi`, taken to clip space by `toClip`, lies certainly behind
+  /// `occluders` (or wholly beside the view).
+  static bool boxHidden(const OcclusionGrid& occluders, const Mat4& toClip, const Vec3& lo, const Vec3& hi);
   /// The faces of the solid with `corners`, found once for each solid.
   const std::vector<OcclusionGrid::Face>& solidFaces(const std::vector<Vec3>& corners);
   /// Solids whose faces are kept, the oldest let go first.
