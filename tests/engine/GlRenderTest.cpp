@@ -326,6 +326,59 @@ TEST_F(GlRender, AnInterfacePictureShowsItsTexelsExactlyOnWholePixelsAndFiltered
   }
 }
 
+TEST_F(GlRender, InterfaceQuadsOfAPictureShareADrawPastOthersApartAndKeepTheirOrderWhereTheyMeet) {
+  // Quads of one picture go out in one draw even with another picture's quads drawn between,
+  // as long as they share no pixel with those; where they meet or touch, the order is kept. The
+  // reference for each case is the same quads each with a picture of its own (of the same
+  // colour), which no draw can take together.
+  struct Quad {
+    float x, y;   ///< Top left, pixels; 30 pixels a side.
+    int picture;  ///< 0 red, 1 green, half see-through.
+  };
+  struct Case {
+    const char* what;
+    std::vector<Quad> quads;
+    std::size_t draws;
+  };
+  const std::vector<Case> cases{
+      {"two labels apart, each of two pictures", {{10, 10, 0}, {50, 10, 1}, {90, 10, 0}, {130, 10, 1}}, 2},
+      {"each over the one before", {{10, 10, 0}, {30, 20, 1}, {50, 30, 0}}, 3},
+      {"over one of its own picture, apart from the other", {{10, 10, 0}, {100, 100, 1}, {20, 20, 0}}, 2},
+      {"over the other picture drawn between", {{10, 10, 0}, {100, 100, 1}, {110, 110, 0}}, 3},
+      {"touching the other picture's edge", {{10, 10, 0}, {40, 10, 1}, {70, 10, 0}}, 3},
+  };
+  const std::array<Color, 2> colours{Color{1.0f, 0.0f, 0.0f, 1.0f}, Color{0.0f, 1.0f, 0.0f, 1.0f}};
+  const auto picture = [&](int which) {
+    return std::make_shared<const Texture>(Texture::solid("solid", 4, 4, colours[static_cast<std::size_t>(which)]));
+  };
+  const std::array<TexturePtr, 2> shared{picture(0), picture(1)};
+  ASSERT_TRUE(m_gl->setPixelCounting(true)) << "the driver counts no pixels";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto frame = [&](bool ownPictures, std::size_t& draws) {
+      DrawList list;
+      list.width = m_window->drawableWidth();
+      list.height = m_window->drawableHeight();
+      list.clearColor = Color{0.2f, 0.2f, 0.6f, 1.0f};
+      for (const Quad& q : c.quads) {
+        list.overlay.push_back(OverlayQuad::rect({q.x, q.y}, {q.x + 30.0f, q.y + 30.0f}, {0.0f, 0.0f}, {1.0f, 1.0f},
+                                                 Color{1.0f, 1.0f, 1.0f, 0.5f},
+                                                 ownPictures ? picture(q.picture) : shared[static_cast<std::size_t>(q.picture)]));
+      }
+      m_gl->draw(list);
+      draws = static_cast<std::size_t>(std::count_if(m_gl->pixelCounts().begin(), m_gl->pixelCounts().end(),
+                                                     [](const auto& n) { return n.pass == GlRenderBackend::Pass::Interface; }));
+      return m_window->readPixels();
+    };
+    std::size_t ownDraws = 0;
+    std::size_t sharedDraws = 0;
+    const std::vector<std::uint8_t> reference = frame(true, ownDraws);
+    EXPECT_EQ(ownDraws, c.quads.size());
+    EXPECT_EQ(frame(false, sharedDraws), reference);
+    EXPECT_EQ(sharedDraws, c.draws);
+  }
+}
+
 TEST_F(GlRender, AnInterfacePictureLetsGoOfItsPixelsOnceUploadedAndStillShows) {
   // The interface's pictures are drawn for one size and read only by the upload: holding their
   // pixels after it would keep every picture twice. A picture loaded from elsewhere keeps them.

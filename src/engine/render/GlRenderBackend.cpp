@@ -1296,32 +1296,47 @@ struct GlRenderBackend::Impl {
       }
     }
     backdropFrame = list.hasCovered() ? append(frameAround(list.covered, list.width, list.height)) : StreamRange{};
-    // Interface quads that share a texture, and the way it is read, go out in one draw.
+    // Interface quads that share a texture, and the way it is read, go out in one draw. A quad
+    // joins the last batch of its kind when it shares no pixel with any quad of the batches
+    // after that one: quads apart look the same drawn in either order, and each change of
+    // picture costs a software renderer a copy of its pixel stage's state (some 64 KB) in the
+    // frame besides a draw. Bounds that only touch count as shared, so such quads keep their order.
     overlayBatches.clear();
-    Mesh batch;
-    const Texture* batchTexture = nullptr;
-    bool batchTexelPerPixel = false;
-    auto flush = [&] {
-      if (!batch.indices.empty()) {
-        overlayBatches.push_back({texture(currentOverlayTexture), batchTexelPerPixel, append(batch)});
-      }
-      batch.positions.clear();
-      batch.uvs.clear();
-      batch.colors.clear();
-      batch.indices.clear();
+    struct Gathered {
+      const OverlayQuad* first;  ///< Its picture is the batch's.
+      bool texelPerPixel;
+      Vec2 lo, hi;  ///< The bounds of its quads.
+      Mesh mesh;
     };
+    std::vector<Gathered> gathered;
     for (std::size_t i = veiled ? 1 : 0; i < list.overlay.size(); ++i) {
       const OverlayQuad& q = list.overlay[i];
       // Not in the first frame: reading without filtering is a program variant of its own,
       // and the first frame's variants are what a start with an empty shader cache waits for.
       const bool texelPerPixel = texelSampler != 0 && frames > 1 && q.texture &&
                                  q.texelForPixel(q.texture->width, q.texture->height);
-      if (q.texture.get() != batchTexture || texelPerPixel != batchTexelPerPixel || batch.positions.empty()) {
-        flush();
-        batchTexture = q.texture.get();
-        batchTexelPerPixel = texelPerPixel;
-        currentOverlayTexture = q.texture;
+      Vec2 lo = q.corners[0];
+      Vec2 hi = q.corners[0];
+      for (const Vec2& c : q.corners) {
+        lo = glm::min(lo, c);
+        hi = glm::max(hi, c);
       }
+      Gathered* into = nullptr;
+      for (auto g = gathered.rbegin(); g != gathered.rend(); ++g) {
+        if (g->first->texture.get() == q.texture.get() && g->texelPerPixel == texelPerPixel) {
+          into = &*g;
+          break;
+        }
+        if (lo.x <= g->hi.x && g->lo.x <= hi.x && lo.y <= g->hi.y && g->lo.y <= hi.y) {
+          break;
+        }
+      }
+      if (into == nullptr) {
+        into = &gathered.emplace_back(Gathered{&q, texelPerPixel, lo, hi, Mesh{}});
+      }
+      into->lo = glm::min(into->lo, lo);
+      into->hi = glm::max(into->hi, hi);
+      Mesh& batch = into->mesh;
       const auto base = static_cast<std::uint32_t>(batch.positions.size());
       for (std::size_t k = 0; k < 4; ++k) {
         batch.positions.emplace_back(q.corners[k].x, q.corners[k].y, 0.0f);
@@ -1331,8 +1346,9 @@ struct GlRenderBackend::Impl {
       }
       batch.indices.insert(batch.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
-    flush();
-    currentOverlayTexture.reset();
+    for (const Gathered& g : gathered) {
+      overlayBatches.push_back({texture(g.first->texture), g.texelPerPixel, append(g.mesh)});
+    }
     if (streamIndices.empty()) {
       return;
     }
@@ -1344,7 +1360,6 @@ struct GlRenderBackend::Impl {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(streamIndices.size() * sizeof(std::uint32_t)),
                  streamIndices.data(), GL_STREAM_DRAW);
   }
-  TexturePtr currentOverlayTexture;
 
   void drawStream(const StreamRange& r) {
     glBindVertexArray(streamVao);
