@@ -355,16 +355,14 @@ uniform sampler2D uBackdrop;
 uniform float uBehind;
 uniform vec2 uTexel;
 out vec4 fragColor;
-ivec2 last;
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 vec3 over(vec4 scene, vec3 backdrop) { return min(scene.rgb + (1.0 - scene.a) * uBehind * backdrop, vec3(1.0)); }
 vec3 texelAt(ivec2 t) {
-  t = clamp(t, ivec2(0), last);
+  t = clamp(t, ivec2(0), textureSize(uTex, 0) - 1);
   return over(texelFetch(uTex, t, 0), texelFetch(uBackdrop, t, 0).rgb);
 }
 vec3 at(vec2 uv) { return over(texture(uTex, uv), texture(uBackdrop, uv).rgb); }
 void main() {
-  last = textureSize(uTex, 0) - 1;
   ivec2 here = ivec2(gl_FragCoord.xy);
   vec3 m = texelAt(here);
   float lNW = luma(texelAt(here + ivec2(-1, -1)));
