@@ -709,7 +709,7 @@ void RenderSystem::hideOccluded(const View& view, Groups& groups) {
     for (const Piece& piece : pieces) {
       std::array<Vec4, 8> corners{};
       for (std::size_t k = 0; k < corners.size(); ++k) {
-        corners[k] = toClip * Vec4{piece.hull[k], 1.0f};
+        corners[k] = k < piece.points ? toClip * Vec4{piece.hull[k], 1.0f} : corners[piece.points - 1];
       }
       if (groups.occluders.hides(corners)) {
         continue;
@@ -766,6 +766,7 @@ const std::vector<RenderSystem::Piece>& RenderSystem::piecesOf(const MeshPtr& me
     std::sort(corners.begin(), corners.end());
     corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
     if (corners.size() <= piece.hull.size()) {
+      piece.points = corners.size();
       for (std::size_t k = 0; k < piece.hull.size(); ++k) {
         piece.hull[k] = mesh->positions[corners[std::min(k, corners.size() - 1)]];
       }

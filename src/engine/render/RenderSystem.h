@@ -159,6 +159,7 @@ class RenderSystem : public EngineSystem {
     std::uint32_t first = 0;
     std::uint32_t count = 0;
     std::array<Vec3, 8> hull{};
+    std::size_t points = 8;  ///< How many of `hull` differ; the rest repeat the last of them.
   };
   struct Bounds {
     std::weak_ptr<const Mesh> mesh;
