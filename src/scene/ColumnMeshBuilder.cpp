@@ -51,16 +51,16 @@ float ColumnMeshBuilder::sweepFor(const FigureShape& shape) {
 
 namespace {
 
-/// The bands a part is made of, in the figure, in drawing order; the band whose top is the
-/// part's own is cut in two along it at ColumnMeshBuilder::kTopCut.
-std::vector<MeshInstance> partBands(const FigureShape& shape) {
+/// The bands a part is made of, in the figure, in drawing order; with `cutTop`, the band whose top
+/// is the part's own is cut in two along it at ColumnMeshBuilder::kTopCut.
+std::vector<MeshInstance> partBands(const FigureShape& shape, bool cutTop) {
   using P = FigureShape::Profile;
   const float sweep = ColumnMeshBuilder::sweepFor(shape);
   const float start = -sweep * 0.5f;
   const int n = std::max(shape.segments, 1);
   const float top = ColumnMeshBuilder::kPartTop;
   const float h = shape.height;
-  const float cut = ColumnMeshBuilder::kTopCut;
+  const float cut = cutTop ? ColumnMeshBuilder::kTopCut : 0.0f;
   std::vector<MeshInstance> pieces;
   switch (shape.profile) {
     case P::Slab:
@@ -124,11 +124,13 @@ std::vector<std::uint32_t> topPieceEnds(const std::vector<MeshInstance>& bands, 
 }  // namespace
 
 engine::MeshPtr ColumnMeshBuilder::part(const FigureShape& shape) {
-  return aboutPivot(partBands(shape), partPivot(shape), shape.name + " part");
+  return aboutPivot(partBands(shape, false), partPivot(shape), shape.name + " part");
 }
 
-std::vector<std::uint32_t> ColumnMeshBuilder::partPieces(const FigureShape& shape) {
-  return topPieceEnds(partBands(shape), kTopCut);
+engine::MeshRenderer::Pieced ColumnMeshBuilder::partPieced(const FigureShape& shape) {
+  std::vector<MeshInstance> bands = partBands(shape, true);
+  std::vector<std::uint32_t> ends = topPieceEnds(bands, kTopCut);
+  return {aboutPivot(std::move(bands), partPivot(shape), shape.name + " part (pieces)"), std::move(ends)};
 }
 
 std::vector<engine::Vec3> ColumnMeshBuilder::partSolid(const FigureShape& shape) {
@@ -182,11 +184,11 @@ int ColumnMeshBuilder::farSegmentsFor(const FigureShape& shape) { return std::ma
 
 namespace {
 
-/// The part as drawn from afar: one slab, its top cut like the near part's.
-std::vector<MeshInstance> farBands(const FigureShape& shape) {
+/// The part as drawn from afar: one slab; with `cutTop`, its top cut like the near part's.
+std::vector<MeshInstance> farBands(const FigureShape& shape, bool cutTop) {
   const float sweep = ColumnMeshBuilder::sweepFor(shape);
   const int n = ColumnMeshBuilder::farSegmentsFor(shape);
-  const float cut = ColumnMeshBuilder::kTopCut;
+  const float cut = cutTop ? ColumnMeshBuilder::kTopCut : 0.0f;
   return {band("far slab", shape.inner, shape.outer, shape.height, ColumnMeshBuilder::kPartTop, -sweep * 0.5f, sweep, n,
                0.0f, cut, cut)};
 }
@@ -194,11 +196,13 @@ std::vector<MeshInstance> farBands(const FigureShape& shape) {
 }  // namespace
 
 engine::MeshPtr ColumnMeshBuilder::partFar(const FigureShape& shape) {
-  return aboutPivot(farBands(shape), partPivot(shape), shape.name + " part (far)");
+  return aboutPivot(farBands(shape, false), partPivot(shape), shape.name + " part (far)");
 }
 
-std::vector<std::uint32_t> ColumnMeshBuilder::partFarPieces(const FigureShape& shape) {
-  return topPieceEnds(farBands(shape), kTopCut);
+engine::MeshRenderer::Pieced ColumnMeshBuilder::partFarPieced(const FigureShape& shape) {
+  std::vector<MeshInstance> bands = farBands(shape, true);
+  std::vector<std::uint32_t> ends = topPieceEnds(bands, kTopCut);
+  return {aboutPivot(std::move(bands), partPivot(shape), shape.name + " part (far, pieces)"), std::move(ends)};
 }
 
 engine::MeshPtr ColumnMeshBuilder::partRim(const FigureShape& shape) {
@@ -226,21 +230,27 @@ engine::MeshPtr ColumnMeshBuilder::finishBody() {
 
 namespace {
 
-/// The platform's top piece, its top face in two bands: the inner one lies under the figure above
-/// until the ball comes down to the platform, the outer one shows beyond the figures.
-std::vector<MeshInstance> finishTopBands() {
+/// The platform's top piece; with `cutTop`, its top face in two bands: the inner one lies under
+/// the figure above until the ball comes down to the platform, the outer one shows beyond the
+/// figures.
+std::vector<MeshInstance> finishTopBands(bool cutTop) {
   using B = ColumnMeshBuilder;
+  const float cut = cutTop ? B::kFinishTopBand : 0.0f;
   return {band("finish top", B::kFinishTopInner, B::kFinishTopOuter, B::kFinishTopHeight, B::kPartTop, 0.0f, 360.0f,
-               B::kFinishSegments, 0.0f, B::kFinishTopBand, B::kFinishTopBand)};
+               B::kFinishSegments, 0.0f, cut, cut)};
 }
 
 }  // namespace
 
 engine::MeshPtr ColumnMeshBuilder::finishTop() {
-  return engine::combineMeshes(finishTopBands(), "finish top");
+  return engine::combineMeshes(finishTopBands(false), "finish top");
 }
 
-std::vector<std::uint32_t> ColumnMeshBuilder::finishTopPieces() { return topPieceEnds(finishTopBands(), kFinishTopBand); }
+engine::MeshRenderer::Pieced ColumnMeshBuilder::finishTopPieced() {
+  std::vector<MeshInstance> bands = finishTopBands(true);
+  std::vector<std::uint32_t> ends = topPieceEnds(bands, kFinishTopBand);
+  return {engine::combineMeshes(bands, "finish top (pieces)"), std::move(ends)};
+}
 
 engine::MeshPtr ColumnMeshBuilder::finishRim() {
   std::vector<MeshInstance> rim{

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "scene/FigureShapeCatalog.h"
 
 #include <cstdint>
@@ -22,9 +23,10 @@ class ColumnMeshBuilder {
   /// The first part of `shape` about its pivot: centred on the figure's +x axis, its top face at
   /// kPartTop in the figure.
   static engine::MeshPtr part(const FigureShape& shape);
-  /// Where the part's pieces end (see engine::MeshRenderer::pieceEnds): each quad of its top
-  /// within kTopCut of the axis, which the figure above mostly hides, is a piece of its own.
-  static std::vector<std::uint32_t> partPieces(const FigureShape& shape);
+  /// The same part with its top cut in two bands along its own plane at kTopCut, in pieces (see
+  /// engine::MeshRenderer::Pieced): each quad of the inner band, which the figure above mostly
+  /// hides, is a piece of its own, and the rest of each band one more.
+  static engine::MeshRenderer::Pieced partPieced(const FigureShape& shape);
   /// Where a part's top face is cut in two along its own plane: the inner band lies under the
   /// figure above, the outer one shows at the front and through the slits.
   static constexpr float kTopCut = 1.0f;
@@ -32,8 +34,8 @@ class ColumnMeshBuilder {
   /// segments and no bevel, lip, groove or step. Those small faces are lost in the distance,
   /// yet each edge costs a software renderer as much as a large face.
   static engine::MeshPtr partFar(const FigureShape& shape);
-  /// The far part's pieces, as partPieces.
-  static std::vector<std::uint32_t> partFarPieces(const FigureShape& shape);
+  /// The far part in pieces, as partPieced.
+  static engine::MeshRenderer::Pieced partFarPieced(const FigureShape& shape);
   /// Camera distance (times the quality level's detail bias) from which a part is drawn with
   /// partFar: at the lowest quality, the figures from about the seventh below the ball.
   static constexpr float kFarPartDistance = 13.5f;
@@ -71,8 +73,8 @@ class ColumnMeshBuilder {
   /// The platform's body (the part that wobbles), its top surface, and a disc for its collider.
   static engine::MeshPtr finishBody();
   static engine::MeshPtr finishTop();
-  /// The top piece's pieces: each quad of its inner band on its own.
-  static std::vector<std::uint32_t> finishTopPieces();
+  /// The top piece with its top cut at kFinishTopBand, each quad of the inner band a piece.
+  static engine::MeshRenderer::Pieced finishTopPieced();
   static engine::MeshPtr finishHull();
   /// A bright rim around the platform's edge.
   static engine::MeshPtr finishRim();

@@ -7,9 +7,7 @@
 /// One ring of parts. Radii are world units from the column's axis; the ball's line runs between
 /// them (see LevelAuthor::kBallLineRadius), at every scale the column's wave gives a figure. A
 /// whole ring stays within kRingTriangleBudget triangles: about fifteen figures are in view, each
-/// drawn twice (itself and its shadow copy, which is only the parts' rims and fewer triangles),
-/// within the frame's budget for everything. The tops' cut along the inner band (so that the
-/// view can leave out what the figure above hides) takes about a sixth of it.
+/// drawn twice (itself and its shadow), within the frame's budget for everything.
 struct FigureShape {
   /// How a part's cross-section is formed.
   enum class Profile {
@@ -32,7 +30,7 @@ struct FigureShape {
 
 class FigureShapeCatalog {
  public:
-  static constexpr int kRingTriangleBudget = 420;
+  static constexpr int kRingTriangleBudget = 360;
 
   /// The shapes in catalogue order (level n takes shape n mod count).
   static const std::vector<FigureShape>& all();

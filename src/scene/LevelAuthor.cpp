@@ -95,11 +95,11 @@ engine::SceneObject& LevelAuthor::makeFigureTemplate(engine::Scene& scene, const
   part.addComponent<EnemyCollision>();
   auto& renderer = part.addComponent<engine::MeshRenderer>(ColumnMeshBuilder::part(shape), partMaterial);
   renderer.lods = {{ColumnMeshBuilder::kFarPartDistance, ColumnMeshBuilder::partFar(shape),
-                    ColumnMeshBuilder::partFarPieces(shape)}};
+                    ColumnMeshBuilder::partFarPieced(shape)}};
   // Solid: drawn opaque, the backdrop behind it is left out.
   renderer.solidHull = ColumnMeshBuilder::partSolid(shape);
   // Its top's inner band mostly lies under the figure above: left out quad by quad where hidden.
-  renderer.pieceEnds = ColumnMeshBuilder::partPieces(shape);
+  renderer.pieced = ColumnMeshBuilder::partPieced(shape);
   auto& collider = part.addComponent<engine::MeshCollider>(ColumnMeshBuilder::partHull(shape));
   collider.setTrigger(true);
   auto& body = part.addComponent<engine::Rigidbody>();
@@ -125,7 +125,7 @@ engine::SceneObject& LevelAuthor::makeFinishTemplate(engine::Scene& scene) {
   auto& topRenderer = top.addComponent<engine::MeshRenderer>(ColumnMeshBuilder::finishTop(),
                                                              litMaterial("Finish top", engine::Color::white(), 0.4f));
   // Mostly under the figure above, it is left out piece by piece where that certainly hides it.
-  topRenderer.pieceEnds = ColumnMeshBuilder::finishTopPieces();
+  topRenderer.pieced = ColumnMeshBuilder::finishTopPieced();
   engine::SceneObject& rim = scene.create("Rim", &body);
   rim.setLayer(kFinishLayer);
   rim.addComponent<engine::MeshRenderer>(ColumnMeshBuilder::finishRim(),

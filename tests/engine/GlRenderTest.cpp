@@ -852,7 +852,8 @@ TEST_F(GlRender, APiecedSurfaceLeavesOutOnlyThePiecesTheRingHidesAndTheFrameStay
     }
   });
   // A wide disc under the ring, reaching out past it, as the column's finish platform: its top
-  // cut in two bands along its own plane, each quad of the inner band a piece of its own.
+  // cut in two bands along its own plane, each quad of the inner band a piece of its own (the
+  // same mesh drawn whole or in pieces, so that the frames can be the same to the pixel).
   constexpr int kSegments = 24;
   const MeshPtr disc = share(MeshFactory::ringSector("disc", 0.3f, 0.95f, 0.04f, 0.0f, 360.0f, kSegments, 0.0f, 0.6f, 0.6f));
   std::vector<std::uint32_t> ends;
@@ -870,7 +871,7 @@ TEST_F(GlRender, APiecedSurfaceLeavesOutOnlyThePiecesTheRingHidesAndTheFrameStay
     SCOPED_TRACE(m_engine.graphics().qualityLevels()[static_cast<std::size_t>(level)].name);
     m_engine.graphics().setQualityLevel(level);
     const auto discPixels = [&](bool pieced) {
-      platform.pieceEnds = pieced ? ends : std::vector<std::uint32_t>{};
+      platform.pieced = pieced ? MeshRenderer::Pieced{disc, ends} : MeshRenderer::Pieced{};
       EXPECT_TRUE(m_gl->setPixelCounting(true));
       drawFrame();
       drawFrame();
@@ -886,10 +887,10 @@ TEST_F(GlRender, APiecedSurfaceLeavesOutOnlyThePiecesTheRingHidesAndTheFrameStay
     ASSERT_GT(whole, 0u);
     EXPECT_LT(pieced + whole / 20, whole) << "the inner band's pieces the ring hides are left out";
     EXPECT_GT(pieced, whole / 4) << "the outer band, which shows, is drawn";
-    platform.pieceEnds = ends;
+    platform.pieced = {disc, ends};
     drawFrame();
     const Pixels left = drawFrame();
-    platform.pieceEnds.clear();
+    platform.pieced = {};
     drawFrame();
     const Pixels all = drawFrame();
     int differ = 0;

@@ -178,7 +178,8 @@ TEST(ColumnAuthoring, EveryPartMeshIsClosedWithItsFacesTurnedOut) {
   using Point = std::tuple<float, float, float>;
   for (const FigureShape& s : FigureShapeCatalog::all()) {
     SCOPED_TRACE(s.name);
-    for (const engine::MeshPtr& mesh : {ColumnMeshBuilder::part(s), ColumnMeshBuilder::partFar(s)}) {
+    for (const engine::MeshPtr& mesh : {ColumnMeshBuilder::part(s), ColumnMeshBuilder::partFar(s),
+                                        ColumnMeshBuilder::partPieced(s).mesh, ColumnMeshBuilder::partFarPieced(s).mesh}) {
       SCOPED_TRACE(mesh->name);
       ASSERT_EQ(mesh->indices.size() % 3, 0u);
       // Every edge, by its ends' positions, runs once each way: the faces on its two sides
@@ -215,14 +216,29 @@ TEST(ColumnAuthoring, EveryPartMeshIsClosedWithItsFacesTurnedOut) {
 
 TEST(ColumnAuthoring, APartsPiecesAreTheQuadsOfItsTopsInnerBandThenTheRestOfEachBand) {
   // The view leaves a piece out where the figure above hides it: a piece must be one quad of a
-  // top, flat and within the cut, or the rest of a band, and together they are the whole mesh.
+  // top, flat and within the cut, or the rest of a band, and together they are the whole mesh,
+  // the part's own surface with its top cut.
   for (const FigureShape& s : FigureShapeCatalog::all()) {
     SCOPED_TRACE(s.name);
-    const std::pair<engine::MeshPtr, std::vector<std::uint32_t>> meshes[] = {
-        {ColumnMeshBuilder::part(s), ColumnMeshBuilder::partPieces(s)},
-        {ColumnMeshBuilder::partFar(s), ColumnMeshBuilder::partFarPieces(s)}};
-    for (const auto& [mesh, ends] : meshes) {
+    const std::pair<engine::MeshPtr, engine::MeshRenderer::Pieced> meshes[] = {
+        {ColumnMeshBuilder::part(s), ColumnMeshBuilder::partPieced(s)},
+        {ColumnMeshBuilder::partFar(s), ColumnMeshBuilder::partFarPieced(s)}};
+    for (const auto& [whole, cut] : meshes) {
+      const engine::MeshPtr& mesh = cut.mesh;
+      const std::vector<std::uint32_t>& ends = cut.ends;
       SCOPED_TRACE(mesh->name);
+      // The same surface: the same outline, a top cut along its own plane.
+      const auto box = [](const engine::Mesh& m) {
+        engine::Vec3 lo = m.positions.front();
+        engine::Vec3 hi = lo;
+        for (const engine::Vec3& p : m.positions) {
+          lo = glm::min(lo, p);
+          hi = glm::max(hi, p);
+        }
+        return std::make_pair(lo, hi);
+      };
+      EXPECT_LT(glm::length(box(*mesh).first - box(*whole).first) + glm::length(box(*mesh).second - box(*whole).second), 1e-5f);
+      EXPECT_GT(mesh->triangleCount(), whole->triangleCount());
       ASSERT_FALSE(ends.empty());
       EXPECT_EQ(ends.back(), mesh->indices.size());
       const engine::Vec3 pivot = ColumnMeshBuilder::partPivot(s);

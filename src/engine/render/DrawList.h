@@ -47,11 +47,12 @@ struct DrawItem {
   bool hidden = false;
   /// The drawn mesh fills the solid its renderer names (a mesh renderer's solid core or hull).
   bool fillsSolid = false;
-  /// Where the pieces of `mesh` that may be left out one by one end (see MeshRenderer::pieceEnds);
-  /// null: none. Valid for the frame only.
+  /// The same surface as `mesh` in pieces that may be left out one by one, and where they end
+  /// (see MeshRenderer::Pieced); none: no mesh. The ends are valid for the frame only.
+  MeshPtr pieced;
   const std::vector<std::uint32_t>* pieceEnds = nullptr;
-  /// When not empty, the view draws only these runs of the mesh's indices (first, count): the
-  /// rest is certainly hidden. The shadow pass still draws the whole mesh.
+  /// When not empty, the view draws only these runs of the indices of `pieced` (first, count)
+  /// instead of `mesh`: the rest is certainly hidden. The shadow pass still draws `mesh`.
   std::vector<std::pair<std::uint32_t, std::uint32_t>> shownRuns;
   /// Certainly changes no texel of the shadow map: the shadow pass does not draw it.
   bool shadowHidden = false;

@@ -1826,7 +1826,7 @@ struct GlRenderBackend::Impl {
       if (item.dynamic) {
         drawStream(itemRanges[index]);
       } else if (!item.shownRuns.empty()) {
-        drawRuns(item.mesh, item.shownRuns);
+        drawRuns(item.pieced, item.shownRuns);
       } else {
         drawMesh(item.mesh);
       }

@@ -13,14 +13,23 @@ namespace engine {
 
 class MeshRenderer : public ComponentOf<MeshRenderer, Renderer> {
  public:
+  /// The same surface as a mesh, cut into pieces the view may leave out one by one where nearer
+  /// solids certainly hide them (a wide face mostly hidden but showing at its edge): where some
+  /// of them are hidden, the view draws the runs of those that may show instead of the mesh.
+  /// `ends` are where its pieces end (runs of its indices, rising; any indices after the last are
+  /// one more piece). The shadow pass always draws the mesh itself.
+  struct Pieced {
+    MeshPtr mesh;
+    std::vector<std::uint32_t> ends;
+  };
   /// A coarser mesh used from `minDistance` (world units from the camera) on.
   struct Lod {
     Lod() = default;
-    Lod(float from, MeshPtr coarser, std::vector<std::uint32_t> pieces = {})
-        : minDistance(from), mesh(std::move(coarser)), pieceEnds(std::move(pieces)) {}
+    Lod(float from, MeshPtr coarser, Pieced cut = {})
+        : minDistance(from), mesh(std::move(coarser)), pieced(std::move(cut)) {}
     float minDistance = 0.0f;
     MeshPtr mesh;
-    std::vector<std::uint32_t> pieceEnds;  ///< As the renderer's own pieceEnds, for this mesh.
+    Pieced pieced;  ///< As the renderer's own, for this mesh.
   };
 
   MeshRenderer() = default;
@@ -46,11 +55,8 @@ class MeshRenderer : public ComponentOf<MeshRenderer, Renderer> {
   /// units: drawn opaque, it certainly covers the hull of those corners on screen, which
   /// full-view backdrops then leave out. Empty: none.
   std::vector<Vec3> solidHull;
-  /// The full-detail mesh's indices cut into pieces, each of which the view leaves out on its own
-  /// where nearer solids certainly hide it (a wide face mostly hidden but showing at its edge):
-  /// where each piece ends, rising, the last at the index count. Empty: the mesh is tested
-  /// whole. The shadow pass draws it whole.
-  std::vector<std::uint32_t> pieceEnds;
+  /// The full-detail mesh in pieces; none (no mesh): it is tested whole.
+  Pieced pieced;
 
   /// The mesh to draw at `distance` world units from the camera; `bias` > 1 picks coarser ones
   /// sooner (lower quality levels).
@@ -64,17 +70,13 @@ class MeshRenderer : public ComponentOf<MeshRenderer, Renderer> {
     }
     return *pick;
   }
-  /// Where the pieces of `drawn` (the mesh or one of the coarser ones) end; null: none.
-  const std::vector<std::uint32_t>* piecesFor(const MeshPtr& drawn) const {
-    if (drawn == mesh) {
-      return pieceEnds.empty() ? nullptr : &pieceEnds;
-    }
+  /// `drawn` (the mesh or one of the coarser ones) in pieces; null: none.
+  const Pieced* piecedFor(const MeshPtr& drawn) const {
+    const Pieced* found = drawn == mesh ? &pieced : nullptr;
     for (const Lod& l : lods) {
-      if (l.mesh == drawn) {
-        return l.pieceEnds.empty() ? nullptr : &l.pieceEnds;
-      }
+      found = found == nullptr && l.mesh == drawn ? &l.pieced : found;
     }
-    return nullptr;
+    return found != nullptr && found->mesh ? found : nullptr;
   }
 };
 

@@ -565,7 +565,10 @@ void RenderSystem::gatherMeshes(Scene& scene, const QualityLevel& quality, const
     DrawItem item;
     item.distance = glm::length(centre - cameraPos);
     item.mesh = mr.meshAt(item.distance, quality.lodBias);
-    item.pieceEnds = mr.piecesFor(item.mesh);
+    if (const MeshRenderer::Pieced* cut = mr.piecedFor(item.mesh)) {
+      item.pieced = cut->mesh;
+      item.pieceEnds = &cut->ends;
+    }
     // A mesh squashed flat (a cast shadow, a decal sheet): only the faces towards the camera.
     const float sx = glm::length(Vec3{model[0]});
     const float sy = glm::length(Vec3{model[1]});
@@ -576,6 +579,7 @@ void RenderSystem::gatherMeshes(Scene& scene, const QualityLevel& quality, const
       const Vec3 axisWorld = glm::transpose(glm::inverse(glm::mat3(model)))[flat];
       const bool towardsCamera = glm::dot(cameraPos - centre, axisWorld) >= 0.0f;
       item.mesh = sheetOf(item.mesh, flat, towardsCamera);
+      item.pieced.reset();
       item.pieceEnds = nullptr;
     }
     item.material = materialOf(mr, Shader::Lit, BlendMode::Opaque);
@@ -700,11 +704,11 @@ void RenderSystem::hideOccluded(const View& view, Groups& groups) {
     const Bounds& b = boundsOf(item.mesh);
     const Mat4 toClip = viewProjection * item.model;
     item.hidden = boxHidden(groups.occluders, toClip, b.lo, b.hi);
-    if (item.hidden || item.pieceEnds == nullptr) {
+    if (item.hidden || !item.pieced) {
       continue;
     }
     // Piece by piece: the runs of those that may show, drawn as few runs as the order allows.
-    const std::vector<Piece>& pieces = piecesOf(item.mesh, *item.pieceEnds);
+    const std::vector<Piece>& pieces = piecesOf(item.pieced, *item.pieceEnds);
     std::vector<std::pair<std::uint32_t, std::uint32_t>> runs;
     for (const Piece& piece : pieces) {
       std::array<Vec4, 8> corners{};
@@ -720,9 +724,15 @@ void RenderSystem::hideOccluded(const View& view, Groups& groups) {
         runs.emplace_back(piece.first, piece.count);
       }
     }
+    // The pieces where some of them are hidden; where none is, the mesh itself, which is the
+    // same surface in fewer triangles.
+    std::size_t shown = 0;
+    for (const auto& run : runs) {
+      shown += run.second;
+    }
     if (runs.empty()) {
       item.hidden = true;
-    } else if (runs.size() > 1 || runs.front().second < item.mesh->indices.size()) {
+    } else if (shown < item.pieced->indices.size()) {
       item.shownRuns = std::move(runs);
     }
   }
