@@ -1,7 +1,8 @@
 // The OpenGL 3.3 core backend: draws a frame's draw list into the current context, with edge
-// smoothing through a multisampled framebuffer, a shadow map for the first shadow-casting light,
-// and small shader programs (lighting per pixel and per vertex, flat colour, the backdrop, a
-// picture copy, shadow depth), each built on first use apart from those every level needs.
+// smoothing in one pass over the finished scene (or through a multisampled framebuffer), a shadow
+// map for the first shadow-casting light, and small shader programs (lighting per pixel and per
+// vertex, flat colour, the backdrop, a picture copy, edge smoothing, shadow depth), each built on
+// first use apart from those every level needs.
 // Meshes and textures are uploaded once and dropped when nothing holds them any more.
 #pragma once
 
