@@ -802,46 +802,58 @@ void RenderSystem::hideFromLight(const DrawList& list, Groups& groups) {
     return;
   }
   // The opaque casters as the shadow pass draws them (front faces culled, depth tested and
-  // written): those whose drawn mesh fills a solid say how near the map certainly is, then each
-  // caster is tested against that. A caster left out is one whose fragments all lie strictly
-  // beyond some other caster's over every texel it reaches, so the nearest fragment of every texel
-  // belongs to a caster still drawn (one left out has a nearer one over it), and the map is the
-  // same texel for texel.
+  // written): those whose drawn mesh fills a solid say how near the map certainly is, and each
+  // caster is tested against what those found before it say. A caster left out is one whose
+  // fragments all lie strictly beyond some other caster's over every texel it reaches, so the
+  // nearest fragment of every texel belongs to a caster still drawn (one left out has a nearer
+  // one over it), and the map is the same texel for texel.
   const auto casts = [](const DrawItem& item) { return item.castShadows && !item.dynamic && !item.fullScreen && item.mesh; };
-  std::vector<glm::dvec3> outer;
-  const auto outerPrism = [&](const DrawItem& item, const Mat4& toClip) -> const std::vector<glm::dvec3>& {
+  // Each caster's prism in the light's view, those reaching nearest the light first: what can
+  // hide a caster reaches nearer than all of it over at least one of its cells, so most of what
+  // hides it comes before it; and one found hidden adds nothing to the grid, which holds nearer
+  // depths over all its cells already.
+  m_lightOrder.clear();
+  if (m_lightPrisms.size() < groups.opaque.size()) {
+    m_lightPrisms.resize(groups.opaque.size());
+  }
+  for (std::size_t i = 0; i < groups.opaque.size(); ++i) {
+    const DrawItem& item = groups.opaque[i];
+    if (!casts(item)) {
+      continue;
+    }
     Bounds& b = boundsOf(item.mesh);
     if (b.prism.empty()) {
       b.prism = ShadowCasterGrid::prismAround(item.mesh->positions);
     }
-    ShadowCasterGrid::toClip(toClip, b.prism, outer);
-    return outer;
-  };
+    std::vector<glm::dvec3>& prism = m_lightPrisms[i];
+    ShadowCasterGrid::toClip(list.shadowViewProjection * item.model, b.prism, prism);
+    double nearest = std::numeric_limits<double>::max();
+    for (const glm::dvec3& c : prism) {
+      nearest = std::min(nearest, c.z);
+    }
+    m_lightOrder.emplace_back(nearest, i);
+  }
+  std::sort(m_lightOrder.begin(), m_lightOrder.end());
   groups.casters.reset();
   std::vector<Vec3> core;
   std::vector<glm::dvec3> solid;
-  for (const DrawItem& item : groups.opaque) {
-    if (!casts(item) || !item.fillsSolid) {
+  for (const auto& caster : m_lightOrder) {
+    DrawItem& item = groups.opaque[caster.second];
+    const std::vector<glm::dvec3>& prism = m_lightPrisms[caster.second];
+    item.shadowHidden = groups.casters.hides(prism);
+    if (item.shadowHidden || !item.fillsSolid) {
       continue;
     }
     const auto& mr = static_cast<const MeshRenderer&>(*item.source);
     const Mat4 toClip = list.shadowViewProjection * item.model;
     if (!mr.solidHull.empty()) {
       ShadowCasterGrid::toClip(toClip, mr.solidHull, solid);
-      groups.casters.addCaster(solid, outerPrism(item, toClip));
+      groups.casters.addCaster(solid, prism);
     }
     if (mr.solidCore.radius > 0.0f) {
       coreWithinDepth(mr.solidCore, toClip, core);
       ShadowCasterGrid::toClip(toClip, core, solid);
-      groups.casters.addCaster(solid, outerPrism(item, toClip));
-    }
-  }
-  if (!groups.casters.any()) {
-    return;
-  }
-  for (DrawItem& item : groups.opaque) {
-    if (casts(item)) {
-      item.shadowHidden = groups.casters.hides(outerPrism(item, list.shadowViewProjection * item.model));
+      groups.casters.addCaster(solid, prism);
     }
   }
 }

@@ -136,6 +136,11 @@ class RenderSystem : public EngineSystem {
   /// The corners (the mesh's units) of a solid inside `core` that `toClip` takes within the
   /// depth range; none where no part of it is.
   static void coreWithinDepth(const MeshRenderer::SolidCore& core, const Mat4& toClip, std::vector<Vec3>& corners);
+  /// The shadow pass's hiding, kept between frames for their storage: each opaque surface's
+  /// prism in the light's view (by its place in the opaque group), and the casters by how near
+  /// the light they reach.
+  std::vector<std::vector<glm::dvec3>> m_lightPrisms;
+  std::vector<std::pair<double, std::size_t>> m_lightOrder;
   /// Each group in drawing order, then the groups into `list`: backdrops, solids, see-through.
   static void sortInto(Groups& groups, DrawList& list);
 
