@@ -3,6 +3,7 @@
 #include "engine/render/RenderSystem.h"
 
 #include "engine/render/Camera.h"
+#include "engine/core/ConvexHull.h"
 #include "engine/core/Engine.h"
 #include "engine/render/FontAtlas.h"
 #include "engine/render/Light.h"
@@ -357,28 +358,8 @@ std::pair<float, float> spanAt(const std::vector<Vec2>& pts, float y) {
 
 /// The convex hull of `pts`, counter-clockwise.
 std::vector<Vec2> hullOf(std::vector<Vec2> pts) {
-  std::sort(pts.begin(), pts.end(), [](const Vec2& a, const Vec2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
-  if (pts.size() < 3) {
-    return pts;
-  }
-  const auto turn = [](const Vec2& o, const Vec2& a, const Vec2& b) {
-    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
-  };
   std::vector<Vec2> hull(pts.size() * 2);
-  std::size_t k = 0;
-  for (const Vec2& p : pts) {
-    while (k >= 2 && turn(hull[k - 2], hull[k - 1], p) <= 0.0f) {
-      --k;
-    }
-    hull[k++] = p;
-  }
-  for (std::size_t i = pts.size() - 1, lower = k + 1; i-- > 0;) {
-    while (k >= lower && turn(hull[k - 2], hull[k - 1], pts[i]) <= 0.0f) {
-      --k;
-    }
-    hull[k++] = pts[i];
-  }
-  hull.resize(k - 1);
+  hull.resize(convexHull(pts.data(), pts.size(), hull.data()));
   return hull;
 }
 

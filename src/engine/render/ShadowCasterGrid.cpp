@@ -2,6 +2,8 @@
 // against it.
 #include "engine/render/ShadowCasterGrid.h"
 
+#include "engine/core/ConvexHull.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -144,29 +146,8 @@ std::pair<double, double> spanAt(const Points& pts, double y) {
 
 /// `pts` made its convex hull, counter-clockwise.
 void makeHull(Points& pts) {
-  std::sort(pts.p.begin(), pts.p.begin() + static_cast<std::ptrdiff_t>(pts.n),
-            [](const glm::dvec2& a, const glm::dvec2& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
-  if (pts.n < 3) {
-    return;
-  }
-  const auto turn = [](const glm::dvec2& o, const glm::dvec2& a, const glm::dvec2& b) {
-    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
-  };
   std::array<glm::dvec2, 2 * Points::kMax> hull{};
-  std::size_t k = 0;
-  for (std::size_t i = 0; i < pts.n; ++i) {
-    while (k >= 2 && turn(hull[k - 2], hull[k - 1], pts.p[i]) <= 0.0) {
-      --k;
-    }
-    hull[k++] = pts.p[i];
-  }
-  for (std::size_t i = pts.n - 1, lower = k + 1; i-- > 0;) {
-    while (k >= lower && turn(hull[k - 2], hull[k - 1], pts.p[i]) <= 0.0) {
-      --k;
-    }
-    hull[k++] = pts.p[i];
-  }
-  pts.n = k - 1;
+  pts.n = convexHull(pts.p.data(), pts.n, hull.data());
   std::copy_n(hull.begin(), pts.n, pts.p.begin());
 }
 
