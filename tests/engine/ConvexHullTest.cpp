@@ -37,4 +37,28 @@ TEST(ConvexHull, KeepsTheCornersCounterClockwiseFromTheLeftmostAndDropsWhatLiesI
   }
 }
 
+// A diamond: a line across enters and leaves on its slanted edges, one through a corner touches
+// it there, and one past it misses (lo above hi). A flat edge is taken whole.
+TEST(ConvexHull, ALineAcrossAConvexPolygonEntersAndLeavesWhereItsEdgesCrossIt) {
+  using engine::Vec2;
+  const std::vector<Vec2> diamond{{0, -2}, {2, 0}, {0, 2}, {-2, 0}};
+  const std::vector<Vec2> square{{0, 0}, {3, 0}, {3, 1}, {0, 1}};
+  struct Case {
+    const std::vector<Vec2>* polygon;
+    float y;
+    float lo, hi;
+  };
+  const std::vector<Case> cases = {
+      {&diamond, 1.0f, -1.0f, 1.0f}, {&diamond, 0.0f, -2.0f, 2.0f}, {&diamond, 2.0f, 0.0f, 0.0f},
+      {&square, 1.0f, 0.0f, 3.0f},   {&square, 0.5f, 0.0f, 3.0f},
+  };
+  for (const Case& c : cases) {
+    const auto [lo, hi] = engine::convexSpanAt(c.polygon->data(), c.polygon->size(), c.y);
+    EXPECT_FLOAT_EQ(lo, c.lo) << c.y;
+    EXPECT_FLOAT_EQ(hi, c.hi) << c.y;
+  }
+  const auto [lo, hi] = engine::convexSpanAt(diamond.data(), diamond.size(), 2.5f);
+  EXPECT_GT(lo, hi);
+}
+
 }  // namespace

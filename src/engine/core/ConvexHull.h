@@ -1,9 +1,11 @@
-// The convex hull of points in a plane: the outlines on screen of the column's solids, and the
-// prisms around meshes across the light's view.
+// The convex hull of points in a plane, and where a horizontal line crosses a convex polygon: the
+// outlines on screen of the column's solids, and the prisms around meshes across the light's view.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
+#include <limits>
+#include <utility>
 
 namespace engine {
 
@@ -37,6 +39,32 @@ std::size_t convexHull(P* pts, std::size_t count, P* hull) {
     hull[k++] = pts[i];
   }
   return k - 1;
+}
+
+/// Where the horizontal line at height `y` enters and leaves the convex polygon of the `count`
+/// points at `pts`, in order (lo > hi: it misses).
+template <class P>
+std::pair<typename P::value_type, typename P::value_type> convexSpanAt(const P* pts, std::size_t count,
+                                                                      typename P::value_type y) {
+  using T = typename P::value_type;
+  T lo = std::numeric_limits<T>::max();
+  T hi = std::numeric_limits<T>::lowest();
+  for (std::size_t i = 0; i < count; ++i) {
+    const P& a = pts[i];
+    const P& b = pts[(i + 1) % count];
+    if (std::min(a.y, b.y) > y || std::max(a.y, b.y) < y) {
+      continue;
+    }
+    if (a.y == b.y) {
+      lo = std::min({lo, a.x, b.x});
+      hi = std::max({hi, a.x, b.x});
+    } else {
+      const T x = a.x + (y - a.y) / (b.y - a.y) * (b.x - a.x);
+      lo = std::min(lo, x);
+      hi = std::max(hi, x);
+    }
+  }
+  return {lo, hi};
 }
 
 }  // namespace engine

@@ -335,26 +335,7 @@ std::vector<Vec4> clipped(const std::vector<Vec4>& poly, const Vec4& plane) {
 
 /// Where the horizontal line at height `y` enters and leaves the convex polygon `pts` (lo > hi:
 /// it misses).
-std::pair<float, float> spanAt(const std::vector<Vec2>& pts, float y) {
-  float lo = std::numeric_limits<float>::max();
-  float hi = std::numeric_limits<float>::lowest();
-  for (std::size_t i = 0; i < pts.size(); ++i) {
-    const Vec2& a = pts[i];
-    const Vec2& b = pts[(i + 1) % pts.size()];
-    if (std::min(a.y, b.y) > y || std::max(a.y, b.y) < y) {
-      continue;
-    }
-    if (a.y == b.y) {
-      lo = std::min({lo, a.x, b.x});
-      hi = std::max({hi, a.x, b.x});
-    } else {
-      const float x = a.x + (y - a.y) / (b.y - a.y) * (b.x - a.x);
-      lo = std::min(lo, x);
-      hi = std::max(hi, x);
-    }
-  }
-  return {lo, hi};
-}
+std::pair<float, float> spanAt(const std::vector<Vec2>& pts, float y) { return convexSpanAt(pts.data(), pts.size(), y); }
 
 /// The convex hull of `pts`, counter-clockwise.
 std::vector<Vec2> hullOf(std::vector<Vec2> pts) {

@@ -128,8 +128,8 @@ class RenderSystem : public EngineSystem {
   void gatherSprites(Scene& scene, const View& view, const Vec3& cameraPos, Groups& groups);
   /// Particle systems and trails.
   void gatherEffects(Scene& scene, const View& view, const Vec3& cameraPos, Groups& groups);
-  /// Leaves out each opaque surface that lies certainly behind the occluders found, and holds
-  /// the rest to the box of cells where they may show.
+  /// Leaves out each opaque surface that lies certainly behind the occluders found, and of a
+  /// surface in pieces the pieces that do.
   void hideOccluded(const View& view, Groups& groups);
   /// Marks the opaque casters that change no texel of the shadow map (see ShadowCasterGrid).
   void hideFromLight(const DrawList& list, Groups& groups);

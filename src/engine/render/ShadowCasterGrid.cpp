@@ -127,22 +127,7 @@ struct Points {
 
 /// Where the horizontal line at height `y` enters and leaves the convex polygon `pts` (lo > hi:
 /// it misses).
-std::pair<double, double> spanAt(const Points& pts, double y) {
-  double lo = std::numeric_limits<double>::max();
-  double hi = std::numeric_limits<double>::lowest();
-  for (std::size_t i = 0; i < pts.n; ++i) {
-    const glm::dvec2& a = pts.p[i];
-    const glm::dvec2& b = pts.p[(i + 1) % pts.n];
-    if (std::min(a.y, b.y) > y || std::max(a.y, b.y) < y) {
-      continue;
-    }
-    const double x0 = a.y == b.y ? std::min(a.x, b.x) : a.x + (y - a.y) / (b.y - a.y) * (b.x - a.x);
-    const double x1 = a.y == b.y ? std::max(a.x, b.x) : x0;
-    lo = std::min(lo, x0);
-    hi = std::max(hi, x1);
-  }
-  return {lo, hi};
-}
+std::pair<double, double> spanAt(const Points& pts, double y) { return convexSpanAt(pts.p.data(), pts.n, y); }
 
 /// `pts` made its convex hull, counter-clockwise.
 void makeHull(Points& pts) {
