@@ -296,19 +296,23 @@ int main(int argc, char** argv) {
     std::printf("---|---|---|\n");
   }
   int failures = 0;
+  const engine::Graphics device;  // its quality levels
   for (const app::WindowSize& size : sizes) {
-    engine::WindowConfig config;
-    config.width = size.width;
-    config.height = size.height;
-    config.msaaSamples = 0;
-    config.vsync = false;
-    std::string error;
-    auto window = engine::Window::open(config, error);
-    if (!window) {
-      std::fprintf(stderr, "bench_pixel_budget: %s (run under xvfb-run)\n", error.c_str());
-      return 1;
-    }
     for (const int q : qualities) {
+      // Each level gets a window as the game opens one for it: with no depth buffer where the
+      // level smooths its edges.
+      engine::WindowConfig config;
+      config.width = size.width;
+      config.height = size.height;
+      config.msaaSamples = 0;
+      config.vsync = false;
+      config.depthBuffer = !device.qualityLevels()[static_cast<std::size_t>(q)].smoothEdges;
+      std::string error;
+      auto window = engine::Window::open(config, error);
+      if (!window) {
+        std::fprintf(stderr, "bench_pixel_budget: %s (run under xvfb-run)\n", error.c_str());
+        return 1;
+      }
       Budget b = measure(*window, size, q, seconds, timed, range, error);
       if (b.frames == 0) {
         std::fprintf(stderr, "bench_pixel_budget: %s\n", error.c_str());

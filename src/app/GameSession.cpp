@@ -249,6 +249,14 @@ int GameSession::runWindowed() {
   std::string error;
   engine::WindowConfig windowConfig;
   windowConfig.msaaSamples = 0;  // the renderer smooths edges itself, as the quality level says
+  // A level that smooths its edges draws the scene into a picture with its own depth: the
+  // window's would only take memory. Should the level be lowered later, the renderer draws the
+  // scene into a depth of its own and copies it onto the window.
+  if (m_options.quality) {
+    const auto& levels = e.graphics().qualityLevels();
+    const auto level = static_cast<std::size_t>(std::clamp(*m_options.quality, 0, static_cast<int>(levels.size()) - 1));
+    windowConfig.depthBuffer = !levels[level].smoothEdges;
+  }
   windowConfig.vsync = !m_options.uncapped;
   // The window opens where the player left it, unless --size says otherwise.
   if (!e.config().dataDir.empty()) {

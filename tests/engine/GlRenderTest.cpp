@@ -748,6 +748,65 @@ TEST_F(GlRender, TheSceneLaidOverTheKeptBackdropInTheSmoothingPassLooksAsIfDrawn
   }
 }
 
+TEST_F(GlRender, AWindowWithoutDepthShowsEveryLevelAsAWindowWithDepthDoes) {
+  // A window opened for a level that smooths its edges has no depth buffer; a level that draws
+  // its scene straight into the window (the start-up test may lower the level) must still show
+  // what it shows in a window with one, hidden surfaces left hidden and see-through ones over
+  // them, from the backdrop's first frames to those that copy its kept picture.
+  buildScene();
+  addGlassAndGlow({0.0f, 0.3f, 0.35f, 0.8f});
+  const int levels = m_engine.graphics().qualityLevelCount();
+  constexpr int kFrames = 7;  // past the backdrop's painting into its kept picture
+  const auto drawLevels = [&] {
+    std::vector<std::vector<Pixels>> frames(static_cast<std::size_t>(levels));
+    for (int level = 0; level < levels; ++level) {
+      m_engine.graphics().setQualityLevel(level);
+      for (int i = 0; i < kFrames; ++i) {
+        frames[static_cast<std::size_t>(level)].push_back(drawFrame());
+      }
+    }
+    return frames;
+  };
+  const std::vector<std::vector<Pixels>> withDepth = drawLevels();
+
+  m_render->shutdown();
+  m_window.reset();
+  std::string error;
+  m_window = testing_support::openTestWindow(kWidth, kHeight, error, false);
+  ASSERT_TRUE(m_window) << error;
+  auto backend = GlRenderBackend::create(error, &engine::Window::hasCurrentContext);
+  ASSERT_TRUE(backend) << error;
+  m_gl = backend.get();
+  m_render = &m_engine.addSystem(std::make_unique<RenderSystem>(std::move(backend)));
+  const std::vector<std::vector<Pixels>> withoutDepth = drawLevels();
+
+  for (int level = 0; level < levels; ++level) {
+    SCOPED_TRACE(m_engine.graphics().qualityLevels()[static_cast<std::size_t>(level)].name);
+    // The same to a level of rounding: the driver blends into a target of the renderer's own
+    // and writes into a window without depth through other code than into the window with it,
+    // which rounds some see-through pixels and some smoothed edge pixels the other way. A
+    // surface drawn where it is hidden, or a missing one, is far more than that.
+    constexpr float tolerance = 1.0f / 255.0f;
+    for (std::size_t i = 0; i < kFrames; ++i) {
+      SCOPED_TRACE("frame " + std::to_string(i + 1));
+      const Pixels& a = withDepth[static_cast<std::size_t>(level)][i];
+      const Pixels& b = withoutDepth[static_cast<std::size_t>(level)][i];
+      ASSERT_EQ(a.width, b.width);
+      ASSERT_EQ(a.height, b.height);
+      int differing = 0;
+      float worst = 0.0f;
+      for (int y = 0; y < a.height; ++y) {
+        for (int x = 0; x < a.width; ++x) {
+          const float d = distance(a.at(x, y), b.at(x, y));
+          differing += d > tolerance + 1e-6f ? 1 : 0;
+          worst = std::max(worst, d);
+        }
+      }
+      EXPECT_EQ(differing, 0) << "pixels beyond " << tolerance * 255.0f << " of 255; largest " << worst * 255.0f;
+    }
+  }
+}
+
 TEST_F(GlRender, WhatTheRingsSolidsHideIsLeftOutAndTheFrameStaysTheSame) {
   buildScene();
   Scene& s = m_engine.scene();

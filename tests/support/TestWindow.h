@@ -22,13 +22,14 @@ inline void keepDriversLoaded() {
   }
 }
 
-inline std::unique_ptr<engine::Window> openTestWindow(int width, int height, std::string& why) {
+inline std::unique_ptr<engine::Window> openTestWindow(int width, int height, std::string& why, bool depthBuffer = true) {
   keepDriversLoaded();
   engine::WindowConfig config;
   config.width = width;
   config.height = height;
   config.msaaSamples = 0;  // the renderer smooths edges itself
   config.vsync = false;
+  config.depthBuffer = depthBuffer;
   std::string error;
   if (auto w = engine::Window::open(config, error)) {
     return w;

@@ -30,6 +30,10 @@ struct WindowConfig {
   bool followFocus = true;
   int msaaSamples = 4;  ///< 0 for none.
   bool vsync = true;
+  /// Whether the window has a depth buffer of its own. A renderer that draws every scene into a
+  /// picture with its own depth first (and only flat layers onto the window) never uses the
+  /// window's, which costs four bytes a pixel for as long as the window is open.
+  bool depthBuffer = true;
 };
 
 class Window {

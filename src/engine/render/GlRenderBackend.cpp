@@ -745,6 +745,9 @@ struct GlRenderBackend::Impl {
 
   GLint maxSamples = 1;
   bool es = false;  ///< An OpenGL ES context (WebGL2).
+  /// Whether the window has a depth buffer. Without one, a scene that is not smoothed goes into
+  /// `sceneTarget` at the window's size and is copied onto the window.
+  bool windowDepth = true;
 
   // The shadow map.
   static constexpr int kShadowSize = 512;
@@ -1030,7 +1033,7 @@ struct GlRenderBackend::Impl {
     int width = 0, height = 0;
     TargetLayout layout;
   };
-  Target sceneTarget;    ///< Where the scene is drawn when multisampled or scaled.
+  Target sceneTarget;    ///< Where the scene is drawn when multisampled, scaled or the window has no depth.
   Target resolveTarget;  ///< The multisampled scene resolved at its own size, before scaling.
   Target smoothTarget;   ///< The scene as a picture for the edge-smoothing pass to read.
   Target shadowMap;      ///< Depth from the key light, read by the shadow test.
@@ -1146,6 +1149,12 @@ struct GlRenderBackend::Impl {
   /// The full-view square `quad` drawn with what `beginFullView` set, counted as `pass`.
   void drawFullView(Pass pass, const MeshPtr& quad) {
     counted(pass, nullptr, false, [&] { drawMesh(quad); });
+  }
+
+  /// `sceneTarget` where it stands in for a window without depth: single-sampled at the window's
+  /// size, so the scene drawn into it is the scene the window would show. 0 otherwise.
+  GLuint windowStandIn() const {
+    return !windowDepth && sceneTarget.fbo != 0 && sceneTarget.layout.samples == 1 ? sceneTarget.fbo : 0;
   }
 
   /// The finished scene in `smoothTarget` onto the bound framebuffer, its edges smoothed, taken
@@ -1657,7 +1666,7 @@ struct GlRenderBackend::Impl {
       // Only a backdrop that is the whole of the full-view items, drawn into a single-sample
       // target of the view's size (the window or the smoothing pass's picture), is kept as a
       // picture.
-      const bool keepable = i == 0 && (into == 0 || into == smoothTarget.fbo) &&
+      const bool keepable = i == 0 && (into == 0 || into == smoothTarget.fbo || into == windowStandIn()) &&
                             (next == list.items.size() || !list.items[next].fullScreen);
       BackdropKey key = backdropKey(item, picture, width, height);
       BackdropCache& c = backdropCache;
@@ -1961,7 +1970,11 @@ struct GlRenderBackend::Impl {
     const bool smoothed =
         list.smoothEdges && samples == 1 && sw == w && sh == h && list.hasCamera && ready(smooth) &&
         ensure(smoothTarget, w, h, {.color = Buffer::Picture, .depth = Buffer::Plain, .pictureFilter = GL_LINEAR});
-    bool offscreen = !smoothed && (samples > 1 || sw != w || sh != h);
+    // A level that no longer smooths (the start-up test lowered it) lets the smoothing target go.
+    if (!list.smoothEdges && smoothTarget.fbo != 0) {
+      release(smoothTarget);
+    }
+    bool offscreen = !smoothed && (samples > 1 || sw != w || sh != h || (!windowDepth && list.hasCamera));
     if (offscreen && !ensure(sceneTarget, sw, sh, {.depth = Buffer::Plain, .samples = samples})) {
       if (!warnedTarget) {
         std::fprintf(stderr, "tumbleorb: render: an offscreen %dx%d target of %d samples is refused; drawing without\n",
@@ -2076,6 +2089,12 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::create(std::string& error, Con
   m.compiledAtStart = m.binaries.compiled > 0;
   glGetIntegerv(GL_MAX_SAMPLES, &m.maxSamples);
   m.es = isEsContext();
+  // The window's own framebuffer: a window opened for a level that smooths every scene in a
+  // pass of its own may have no depth buffer.
+  GLint depthKind = GL_NONE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &depthKind);
+  m.windowDepth = depthKind != GL_NONE;
   const std::uint8_t whitePixel[4] = {255, 255, 255, 255};
   glGenTextures(1, &m.white);
   glBindTexture(GL_TEXTURE_2D, m.white);
