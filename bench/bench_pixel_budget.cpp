@@ -2,7 +2,8 @@
 // draw, at every quality level, counted by the driver (a samples-passed query around every draw,
 // every pass included: the shadow map, the backdrop, the scene, the resolve of a smoothed scene
 // and the interface). The bot plays the game headless at fixed 1/60 s frames, so every run sees
-// the same frames; each frame is drawn into a real window.
+// the same frames; each frame is drawn into a real window, opened for each level as the game
+// opens it for that level.
 //   xvfb-run -a -s "-screen 0 1080x1920x24" build/bench/bench_pixel_budget [WxH ...] [low|medium|high ...]
 // Sizes default to 540x960 and levels to all three; TUMBLE_BENCH_SECONDS sets the game time of
 // each run (default 10).
