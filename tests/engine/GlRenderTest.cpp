@@ -962,6 +962,152 @@ TEST_F(GlRender, APiecedSurfaceLeavesOutOnlyThePiecesTheRingHidesAndTheFrameStay
   }
 }
 
+TEST_F(GlRender, TheShadowMapDrawnOnlyWhereTheViewReadsItGivesTheSameFrame) {
+  // The ring and the ball take a small part of the light's square: the map is drawn only over
+  // the texels their shadow test may read, and every pixel comes out as with the whole map. A
+  // block high over them, which takes no shadows, casts onto nothing in view.
+  buildScene();
+  SceneObject& above = m_engine.scene().create("Block above");
+  above.setPosition({0.3f, 1.45f, 1.4f});
+  MeshRenderer& block = above.addComponent<MeshRenderer>(share(MeshFactory::box("block", Vec3{0.2f})), makeMaterial("Block"));
+  block.receiveShadows = false;
+  const auto frameOf = [&](const DrawList& list) {
+    m_gl->draw(list);
+    Pixels p;
+    p.width = m_window->drawableWidth();
+    p.height = m_window->drawableHeight();
+    p.rgba = m_window->readPixels();
+    m_window->swap();
+    return p;
+  };
+  const auto differing = [](const Pixels& a, const Pixels& b) {
+    int n = 0;
+    for (int y = 0; y < a.height; ++y) {
+      for (int x = 0; x < a.width; ++x) {
+        n += distance(a.at(x, y), b.at(x, y)) > 0.0f ? 1 : 0;
+      }
+    }
+    return n;
+  };
+  int shadowed = 0;
+  for (int level = 0; level < m_engine.graphics().qualityLevelCount(); ++level) {
+    m_engine.graphics().setQualityLevel(level);
+    if (!m_engine.graphics().quality().shadows) {
+      continue;
+    }
+    ++shadowed;
+    SCOPED_TRACE(m_engine.graphics().qualityLevels()[static_cast<std::size_t>(level)].name);
+    drawFrame();
+    drawFrame();
+    DrawList list = m_render->build(m_engine.scene(), m_engine.graphics(), kWidth, kHeight);
+    const DrawList::TexelBox reach = list.shadowReach;
+    ASSERT_FALSE(reach.empty()) << "the lit ring reads the map";
+    const int whole = DrawList::kShadowMapSize;
+    EXPECT_LT((reach.x1 - reach.x0) * (reach.y1 - reach.y0), whole * whole / 4) << "a small part of the map is read";
+    const auto frameWith = [&](const DrawList::TexelBox& box, std::uint64_t& mapPixels) {
+      list.shadowReach = box;
+      EXPECT_TRUE(m_gl->setPixelCounting(true));
+      frameOf(list);
+      const Pixels p = frameOf(list);
+      mapPixels = 0;
+      for (const auto& c : m_gl->pixelCounts()) {
+        mapPixels += c.pass == GlRenderBackend::Pass::Shadow ? c.rasterised : 0;
+      }
+      m_gl->setPixelCounting(false);
+      return p;
+    };
+    std::uint64_t reachPixels = 0;
+    std::uint64_t wholePixels = 0;
+    std::uint64_t nonePixels = 0;
+    const Pixels withReach = frameWith(reach, reachPixels);
+    const Pixels withWhole = frameWith({0, 0, whole, whole}, wholePixels);
+    const Pixels withNone = frameWith({}, nonePixels);
+    EXPECT_LT(reachPixels, wholePixels) << "casters outside the texels read are cut away";
+    EXPECT_EQ(nonePixels, 0u);
+    EXPECT_GT(differing(withNone, withWhole), 100) << "the frame shows the map's shadows";
+    EXPECT_EQ(differing(withReach, withWhole), 0) << "pixels unlike the frame with the whole map drawn";
+  }
+  EXPECT_GT(shadowed, 0) << "a quality level has shadows";
+}
+
+TEST_F(GlRender, ASeeThroughSheetBehindTheSolidsLeavesOutItsHiddenPiecesAndTheFrameStaysTheSame) {
+  // A figure's shadow copy is a see-through sheet, drawn flat and pulled towards the camera by
+  // a depth offset, that mostly lies behind solids drawn before it. Here: a ring sheet behind a
+  // solid wall seen face on, reaching out past the wall's side; and a sheet lying a hair behind
+  // the wall's face, seen nearly edge on, which the offset pulls in front of it along its edge.
+  buildScene();
+  Scene& s = m_engine.scene();
+  m_camera->object().setPosition({0.0f, 0.25f, 3.0f});
+  m_camera->object().setLocalEulerAngles({0.0f, 0.0f, 0.0f});
+  const Vec3 wallSize{1.2f, 0.8f, 0.2f};
+  SceneObject& wallObject = s.create("Wall");
+  wallObject.setPosition({-0.2f, 0.0f, 1.2f});
+  MeshRenderer& wall = wallObject.addComponent<MeshRenderer>(share(MeshFactory::box("wall", wallSize)), makeMaterial("Wall"));
+  wall.material().setColor(kWall);
+  auto copyMaterial = makeMaterial("Copy", Shader::Unlit, BlendMode::Alpha);
+  copyMaterial->setColor({0.0f, 0.0f, 0.05f, 0.5f});
+  copyMaterial->depthWrite = false;
+  copyMaterial->depthOffset = true;
+  copyMaterial->renderQueue = Material::kQueueTransparent;
+  SceneObject& ringObject = s.create("Ring copy");
+  ringObject.setPosition({0.0f, -0.1f, 0.3f});
+  ringObject.setLocalScale({1.0f, 0.001f, 1.0f});
+  MeshRenderer& ring = ringObject.addComponent<MeshRenderer>(
+      share(MeshFactory::ringSector("ring copy", 0.45f, 0.7f, 0.1f, 0.0f, 360.0f, 16, 0.0f)), copyMaterial);
+  // Its near edge 0.5 mm behind the wall's face: 2e-5 of window depth behind, far less than the
+  // offset, which takes the sheet's slope over one pixel (about 1e-3 here).
+  SceneObject& edgeObject = s.create("Edge copy");
+  edgeObject.setPosition({-0.2f, 0.0f, 1.2f + wallSize.z * 0.5f - 0.0005f - 0.25f});
+  edgeObject.setLocalScale({1.0f, 0.001f, 1.0f});
+  MeshRenderer& edge = edgeObject.addComponent<MeshRenderer>(share(MeshFactory::box("edge copy", Vec3{0.6f, 1.0f, 0.5f})),
+                                                             copyMaterial);
+  std::vector<Vec3> wallSolid;
+  for (int k = 0; k < 8; ++k) {
+    wallSolid.emplace_back((k & 1) != 0 ? 0.5f : -0.5f, (k & 2) != 0 ? 0.5f : -0.5f, (k & 4) != 0 ? 0.5f : -0.5f);
+    wallSolid.back() *= wallSize;
+  }
+  for (int level = 0; level < m_engine.graphics().qualityLevelCount(); ++level) {
+    m_engine.graphics().setQualityLevel(level);
+    SCOPED_TRACE(m_engine.graphics().qualityLevels()[static_cast<std::size_t>(level)].name);
+    std::uint64_t edgeShaded = 0;
+    const auto ringPixels = [&](bool solid) {
+      wall.solidHull = solid ? wallSolid : std::vector<Vec3>{};
+      EXPECT_TRUE(m_gl->setPixelCounting(true));
+      drawFrame();
+      drawFrame();
+      std::uint64_t n = 0;
+      edgeShaded = 0;
+      for (const auto& c : m_gl->pixelCounts()) {
+        n += c.pass == GlRenderBackend::Pass::Scene && c.source == &ring ? c.rasterised : 0;
+        edgeShaded += c.pass == GlRenderBackend::Pass::Scene && c.source == &edge ? c.shaded : 0;
+      }
+      m_gl->setPixelCounting(false);
+      return n;
+    };
+    const std::uint64_t all = ringPixels(false);
+    const std::uint64_t edgeAll = edgeShaded;
+    ASSERT_GT(all, 0u);
+    ASSERT_GT(edgeAll, 0u) << "the offset pulls the sheet's edge in front of the wall";
+    const std::uint64_t left = ringPixels(true);
+    EXPECT_LT(left, all * 3 / 4) << "the pieces the wall hides are left out";
+    EXPECT_GT(left, 0u) << "the pieces past the wall's side are drawn";
+    EXPECT_EQ(edgeShaded, edgeAll) << "the sheet the offset pulls in front is drawn";
+    wall.solidHull = wallSolid;
+    drawFrame();
+    const Pixels withSolid = drawFrame();
+    wall.solidHull = {};
+    drawFrame();
+    const Pixels whole = drawFrame();
+    int differ = 0;
+    for (int y = 0; y < whole.height; ++y) {
+      for (int x = 0; x < whole.width; ++x) {
+        differ += distance(withSolid.at(x, y), whole.at(x, y)) > 0.0f ? 1 : 0;
+      }
+    }
+    EXPECT_EQ(differ, 0) << "pixels unlike the frame with every piece drawn";
+  }
+}
+
 }  // namespace
 
 namespace {

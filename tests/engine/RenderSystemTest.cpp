@@ -206,6 +206,108 @@ TEST(CoveredRect, EveryLineOfSightThroughItMeetsTheSolidCoreAndNoneIsGivenWhereT
   }
 }
 
+TEST(ShadowReach, EveryTexelTheShadowTestReadsLiesInsideAndNoneIsGivenWhereNoneIsRead) {
+  // The game's view and light: the light's square 2 x 2.6 units, centred 5.1 in front of the
+  // camera, seen by a key light 55 degrees high.
+  const Vec3 eye{0.0f, 4.0f, 8.0f};
+  const Mat4 viewProjection = glm::perspective(glm::radians(60.0f), 540.0f / 960.0f, 0.3f, 60.0f) *
+                              glm::lookAt(eye, Vec3{0.0f}, Vec3{0.0f, 1.0f, 0.0f});
+  const Vec3 forward = glm::normalize(-eye);
+  const Vec3 dir = glm::normalize(Vec3{-0.35f * std::cos(glm::radians(55.0f)), -std::sin(glm::radians(55.0f)),
+                                       -0.94f * std::cos(glm::radians(55.0f))});
+  const float e = 2.6f;
+  const Vec3 centre = eye + forward * 5.1f;
+  const auto lightAround = [e](const Vec3& middle, const Vec3& way) {
+    return glm::ortho(-e, e, -e, e, 0.0f, 8.0f * e) * glm::lookAt(middle - way * (4.0f * e), middle, Vec3{0.0f, 1.0f, 0.0f});
+  };
+  const Mat4 light = lightAround(centre, dir);
+  // A square around the camera itself, lit from the side, for a box that holds the near end of
+  // the view: what the view's near corners read lies at one end of what is read.
+  const Mat4 atEye = lightAround(eye + forward * 0.5f, glm::normalize(Vec3{-0.94f, -0.34f, 0.0f}));
+  const Mat4 turned = glm::rotate(glm::translate(Mat4{1.0f}, centre), 0.7f, glm::normalize(Vec3{0.3f, 1.0f, 0.2f})) *
+                      glm::scale(Mat4{1.0f}, Vec3{1.5f, 0.5f, 0.8f});
+  struct Case {
+    const char* name;
+    Mat4 light;
+    Mat4 model;
+    Vec3 lo;
+    Vec3 hi;
+    bool shows;    ///< Whether some of it lies in view.
+    bool read;     ///< Whether the test reads any texel for it.
+    bool clipped;  ///< Whether the view cuts the box: its reach is less than its whole box's.
+  };
+  const Case cases[] = {
+      {"a block in view", light, Mat4{1.0f}, centre - Vec3{0.3f}, centre + Vec3{0.3f}, true, true, false},
+      {"turned and squeezed", light, turned, Vec3{-0.4f}, Vec3{0.4f}, true, true, false},
+      {"a slab reaching out past the view's sides", light, Mat4{1.0f}, centre - Vec3{2.5f, 0.1f, 0.3f}, centre + Vec3{2.5f, 0.1f, 0.3f},
+       true, true, true},
+      {"a post reaching below the view and the light's square", light, Mat4{1.0f}, centre + Vec3{-0.2f, -30.0f, -0.2f},
+       centre + Vec3{0.2f, 0.5f, 0.2f}, true, true, false},
+      {"around the camera", atEye, Mat4{1.0f}, eye - Vec3{1.0f, 1.0f, 3.0f}, eye + Vec3{1.0f}, true, true, true},
+      {"behind the camera", light, Mat4{1.0f}, eye + Vec3{-0.5f, -0.5f, 1.0f}, eye + Vec3{0.5f, 0.5f, 2.0f}, false, false, false},
+      {"in view beside the light's square", light, Mat4{1.0f}, Vec3{-7.0f, -2.0f, -14.0f}, Vec3{-6.0f, -1.0f, -13.0f}, true, false,
+       false},
+  };
+  constexpr int kSize = DrawList::kShadowMapSize;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const DrawList::TexelBox reach = RenderSystem::shadowTexelsRead(c.light, viewProjection, c.model, c.lo, c.hi);
+    // The box through and through, sampled about two texels apart (0.02 units; the mesh may lie
+    // anywhere in it): where a sample is in view and the test reads the map, the filtered
+    // read's four texels.
+    int inView = 0;
+    int reads = 0;
+    int outside = 0;
+    DrawList::TexelBox read;
+    const auto steps = [&c](int axis) { return std::clamp(static_cast<int>((c.hi[axis] - c.lo[axis]) / 0.02f), 2, 200); };
+    const glm::ivec3 n{steps(0), steps(1), steps(2)};
+    for (int i = 0; i <= n.x; ++i) {
+      for (int j = 0; j <= n.y; ++j) {
+        for (int k = 0; k <= n.z; ++k) {
+          const Vec3 t = Vec3{glm::ivec3{i, j, k}} / Vec3{n};
+          const Vec4 world = c.model * Vec4{c.lo + (c.hi - c.lo) * t, 1.0f};
+          const Vec4 v = viewProjection * world;
+          if (!(std::abs(v.x) <= v.w && std::abs(v.y) <= v.w && std::abs(v.z) <= v.w)) {
+            continue;
+          }
+          ++inView;
+          const Vec3 sc = Vec3{c.light * world} * 0.5f + 0.5f;
+          if (!(sc.x > 0.0f && sc.x < 1.0f && sc.y > 0.0f && sc.y < 1.0f && sc.z < 1.0f)) {
+            continue;
+          }
+          ++reads;
+          const int tx = static_cast<int>(std::floor(sc.x * kSize - 0.5f));
+          const int ty = static_cast<int>(std::floor(sc.y * kSize - 0.5f));
+          const DrawList::TexelBox four{std::max(tx, 0), std::max(ty, 0), std::min(tx + 2, kSize), std::min(ty + 2, kSize)};
+          read.add(four);
+          outside += four.x0 < reach.x0 || four.y0 < reach.y0 || four.x1 > reach.x1 || four.y1 > reach.y1 ? 1 : 0;
+        }
+      }
+    }
+    EXPECT_EQ(inView > 0, c.shows) << inView;
+    EXPECT_EQ(reads > 0, c.read) << reads;
+    EXPECT_EQ(!reach.empty(), c.read) << reach.x0 << " " << reach.y0 << " " << reach.x1 << " " << reach.y1;
+    EXPECT_EQ(outside, 0) << "texels read outside the reach";
+    if (c.read) {
+      // No more than the margin (and the samples' spacing) beyond what is read.
+      const int slack = RenderSystem::kReadMargin + 3;
+      EXPECT_GE(reach.x0, read.x0 - slack);
+      EXPECT_GE(reach.y0, read.y0 - slack);
+      EXPECT_LE(reach.x1, read.x1 + slack);
+      EXPECT_LE(reach.y1, read.y1 + slack);
+    }
+    // Against the whole box, as a view that held all of it would give.
+    const Mat4 everything = glm::ortho(-100.0f, 100.0f, -100.0f, 100.0f, -100.0f, 100.0f);
+    const DrawList::TexelBox whole = RenderSystem::shadowTexelsRead(c.light, everything, c.model, c.lo, c.hi);
+    const auto area = [](const DrawList::TexelBox& t) { return t.empty() ? 0 : (t.x1 - t.x0) * (t.y1 - t.y0); };
+    if (c.clipped) {
+      EXPECT_LT(area(reach), area(whole)) << "the view cuts what is read";
+    } else if (c.read) {
+      EXPECT_EQ(area(reach), area(whole));
+    }
+  }
+}
+
 TEST_F(RenderList, AnOpaqueSolidCoreMarksWhatItCoversAndASeeThroughOneDoesNot) {
   auto post = [&](MaterialPtr mat) {
     MeshRenderer& r = cube("post", {0.0f, 0.0f, 0.0f}, std::move(mat));

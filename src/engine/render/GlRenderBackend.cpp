@@ -2007,7 +2007,7 @@ struct GlRenderBackend::Impl {
     beginPass(sceneInto, offscreen ? sw : w, offscreen ? sh : h,
               painted ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDepthFunc(GL_LEQUAL);
-    glPolygonOffset(-1.0f, -2.0f);
+    glPolygonOffset(-Material::kOffsetSlopes, -Material::kOffsetUnits);
     if (smoothed && rehearsal) {
       // The frame's own thread comes to it last but for the interface.
       glBindFramebuffer(GL_FRAMEBUFFER, 0);

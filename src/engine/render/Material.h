@@ -47,8 +47,12 @@ class Material {
   bool depthTest = true;
   /// Whether faces seen from behind are skipped (off for flat cards seen from both sides).
   bool cullBackFaces = true;
-  /// Pulls the surface towards the camera in depth, so a mark on a face never flickers through it.
+  /// Pulls the surface towards the camera in depth, so a mark on a face never flickers through it:
+  /// each triangle by kOffsetSlopes times its steepest change of window depth per pixel and
+  /// kOffsetUnits of the depth buffer's smallest step.
   bool depthOffset = false;
+  static constexpr float kOffsetSlopes = 1.0f;
+  static constexpr float kOffsetUnits = 2.0f;
   /// Order among surfaces: see kQueue*. Within a queue opaque surfaces go front to back and
   /// blended ones back to front.
   int renderQueue = kQueueGeometry;

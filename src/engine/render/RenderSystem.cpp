@@ -547,6 +547,19 @@ void RenderSystem::gatherMeshes(Scene& scene, const QualityLevel& quality, const
     }
     item.material = materialOf(mr, Shader::Lit, BlendMode::Opaque);
     item.model = model;
+    // A see-through sheet (a figure's shadow copy, which lies mostly under its own figure) is
+    // tested two triangles at a time.
+    if (flat >= 0 && item.mesh && item.material->blend != BlendMode::Opaque) {
+      Bounds& sheet = boundsOf(item.mesh);
+      if (sheet.pairEnds.empty()) {
+        for (std::size_t end = 6; end < item.mesh->indices.size(); end += 6) {
+          sheet.pairEnds.push_back(static_cast<std::uint32_t>(end));
+        }
+        sheet.pairEnds.push_back(static_cast<std::uint32_t>(item.mesh->indices.size()));
+      }
+      item.pieced = item.mesh;
+      item.pieceEnds = &sheet.pairEnds;
+    }
     const int queue = item.material->renderQueue;
     if (flat < 0 && view.camera != nullptr && item.material->blend == BlendMode::Opaque &&
         queue >= Material::kQueueGeometry && queue < Material::kQueueTransparent) {
@@ -699,6 +712,81 @@ void RenderSystem::hideOccluded(const View& view, Groups& groups) {
       item.shownRuns = std::move(runs);
     }
   }
+  hideBlendedPieces(view, groups);
+}
+
+void RenderSystem::hideBlendedPieces(const View& view, Groups& groups) {
+  // A see-through surface is drawn after every solid one; a piece of it whose every fragment
+  // fails the depth test against those changes nothing, blended or not, written or not. One
+  // drawn nearer by a depth offset is taken nearer, piece by piece, by the most the offset
+  // moves its triangles.
+  const Mat4 viewProjection = view.projection * view.viewMatrix;
+  for (DrawItem& item : groups.blended) {
+    const Material& mat = *item.material;
+    if (item.dynamic || !item.mesh || !item.pieced || !mat.depthTest) {
+      continue;
+    }
+    const Mat4 toClip = viewProjection * item.model;
+    const std::vector<Piece>& pieces = piecesOf(item.pieced, *item.pieceEnds);
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> runs;
+    std::size_t shown = 0;
+    for (const Piece& piece : pieces) {
+      const double nearer = mat.depthOffset ? offsetReach(*item.pieced, piece, toClip, view.width, view.height) : 0.0;
+      bool hidden = nearer >= 0.0;
+      if (hidden) {
+        std::array<Vec4, 8> corners{};
+        for (std::size_t k = 0; k < corners.size(); ++k) {
+          corners[k] = k < piece.points ? toClip * Vec4{piece.hull[k], 1.0f} : corners[piece.points - 1];
+          // Window depth z / w * 0.5 + 0.5 moved nearer by `nearer`.
+          corners[k].z -= static_cast<float>(2.0 * nearer) * corners[k].w;
+        }
+        hidden = groups.occluders.hides(corners);
+      }
+      if (hidden) {
+        continue;
+      }
+      shown += piece.count;
+      if (!runs.empty() && runs.back().first + runs.back().second == piece.first) {
+        runs.back().second += piece.count;
+      } else {
+        runs.emplace_back(piece.first, piece.count);
+      }
+    }
+    if (runs.empty()) {
+      item.hidden = true;
+    } else if (shown < item.pieced->indices.size()) {
+      item.shownRuns = std::move(runs);
+    }
+  }
+}
+
+double RenderSystem::offsetReach(const Mesh& mesh, const Piece& piece, const Mat4& toClip, int width, int height) {
+  // Each triangle's window depth is affine over its pixels; the driver offsets it by its
+  // steepest slope across or up, plus a few steps of the depth buffer (24 bits). Both are taken
+  // twice over, for the rounding of the driver's own slope and of projecting the corners here.
+  double steepest = 0.0;
+  const std::uint32_t end = std::min<std::uint32_t>(piece.first + piece.count, static_cast<std::uint32_t>(mesh.indices.size()));
+  for (std::uint32_t t = piece.first; t + 3 <= end; t += 3) {
+    std::array<glm::dvec3, 3> w{};
+    for (std::size_t k = 0; k < 3; ++k) {
+      const glm::dvec4 c{toClip * Vec4{mesh.positions[mesh.indices[t + k]], 1.0f}};
+      if (!(c.w > 0.0)) {
+        return -1.0;
+      }
+      w[k] = {(c.x / c.w * 0.5 + 0.5) * width, (c.y / c.w * 0.5 + 0.5) * height, c.z / c.w * 0.5 + 0.5};
+    }
+    const glm::dvec3 e1 = w[1] - w[0];
+    const glm::dvec3 e2 = w[2] - w[0];
+    const double det = e1.x * e2.y - e2.x * e1.y;
+    if (!(std::abs(det) > 1e-3)) {
+      return -1.0;  // edge on: its slope is unbounded
+    }
+    const double across = (e1.z * e2.y - e2.z * e1.y) / det;
+    const double up = (e1.x * e2.z - e2.x * e1.z) / det;
+    steepest = std::max({steepest, std::abs(across), std::abs(up)});
+  }
+  return 2.0 * (static_cast<double>(Material::kOffsetSlopes) * steepest +
+                static_cast<double>(Material::kOffsetUnits) / 16777215.0);
 }
 
 bool RenderSystem::boxHidden(const OcclusionGrid& occluders, const Mat4& toClip, const Vec3& lo, const Vec3& hi) {

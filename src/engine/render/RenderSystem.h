@@ -144,6 +144,9 @@ class RenderSystem : public EngineSystem {
   /// Leaves out each opaque surface that lies certainly behind the occluders found, and of a
   /// surface in pieces the pieces that do.
   void hideOccluded(const View& view, Groups& groups);
+  /// Of each see-through surface in pieces, leaves out the pieces that lie certainly behind the
+  /// occluders found, by its depth offset if it has one.
+  void hideBlendedPieces(const View& view, Groups& groups);
   /// Marks the opaque casters that change no texel of the shadow map (see ShadowCasterGrid).
   void hideFromLight(const DrawList& list, Groups& groups);
   /// The corners (the mesh's units) of a solid inside `core` that `toClip` takes within the
@@ -188,6 +191,9 @@ class RenderSystem : public EngineSystem {
     Vec3 lo{0.0f};  ///< The box of every position.
     Vec3 hi{0.0f};
     std::array<MeshPtr, 6> sheets;  ///< By axis * 2 + (positive ? 1 : 0), made when first needed.
+    /// Where its runs of two triangles end, for a see-through sheet tested in pieces; made when
+    /// first needed.
+    std::vector<std::uint32_t> pairEnds;
     /// An upright prism around every position (ShadowCasterGrid::prismAround), made when first
     /// needed.
     std::vector<Vec3> prism;
@@ -201,6 +207,10 @@ class RenderSystem : public EngineSystem {
   /// Whether the box from `lo` to `hi`, taken to clip space by `toClip`, lies certainly behind
   /// `occluders` (or wholly beside the view).
   static bool boxHidden(const OcclusionGrid& occluders, const Mat4& toClip, const Vec3& lo, const Vec3& hi);
+  /// The most window depth (0..1) a depth offset (Material::depthOffset) moves any of the
+  /// triangles of `piece` of `mesh`, taken to clip space by `toClip`, nearer in a width x height
+  /// view; below 0 where that cannot be known (a triangle seen edge on, or behind the eye).
+  static double offsetReach(const Mesh& mesh, const Piece& piece, const Mat4& toClip, int width, int height);
   /// The faces of the solid with `corners`, found once for each solid.
   const std::vector<OcclusionGrid::Face>& solidFaces(const std::vector<Vec3>& corners);
   /// Solids whose faces are kept, the oldest let go first.
