@@ -585,6 +585,76 @@ TEST_F(GlRender, AColourOverTheWholeViewLooksTheSameFoldedIntoTheSceneAsDrawnOve
   }
 }
 
+TEST_F(GlRender, TheDepthOffsetOfAFramesShadowCopiesChangesNoPixelOfTheBackdropOrTheInterface) {
+  // The backdrop, its copies and the interface take the polygon offset of a frame's offset
+  // surfaces (shadow copies, decals), so that a software renderer builds one triangle setup for
+  // both. Their depth test is off, so no pixel may change: not in the first frames (the backdrop
+  // drawn afresh), nor the later ones (painted once, then copied), at any level, under a flash or
+  // not, nor in what the next frame draws after the interface. The reference is the same scene with
+  // the surface's offset off: it floats clear of the ring, so the offset changes none of its own
+  // pixels either.
+  buildScene();
+  Scene& s = m_engine.scene();
+  SceneObject& copy = s.create("Shadow copy");
+  copy.setPosition({0.0f, 0.14f, 0.05f});
+  copy.setLocalScale(Vec3{0.6f});
+  auto& cr = copy.addComponent<MeshRenderer>(share(MeshFactory::quadXZ("copy")),
+                                             makeMaterial("Copy", Shader::Unlit, BlendMode::Alpha));
+  cr.material().setColor({0.0f, 0.0f, 0.05f, 0.6f});
+  cr.material().depthWrite = false;
+  cr.material().renderQueue = Material::kQueueTransparent;
+  SceneObject& bar = s.create("Bar");
+  bar.addComponent<UIElement>().rect = {0.1f, 0.05f, 0.8f, 0.05f};
+  bar.addComponent<Image>().color = {0.1f, 0.2f, 0.9f, 0.8f};
+  SceneObject& flash = s.create("Flash");
+  flash.addComponent<UIElement>().rect = {0.0f, 0.0f, 1.0f, 1.0f};
+  flash.addComponent<Image>().color = {1.0f, 0.9f, 0.6f, 0.4f};
+  flash.setSiblingIndex(0);  // the interface's first quad: the scene's veil
+
+  std::string error;
+  constexpr int kFrames = 6;
+  const auto frames = [&] {
+    auto backend = GlRenderBackend::create(error, &engine::Window::hasCurrentContext);
+    std::vector<std::vector<std::uint8_t>> out;
+    for (int i = 0; backend && i < kFrames; ++i) {
+      backend->draw(m_render->build(m_engine.scene(), m_engine.graphics(), kWidth, kHeight));
+      out.push_back(m_window->readPixels());
+    }
+    return out;
+  };
+  struct Case {
+    const char* name;
+    bool flash;
+  };
+  for (const Case& c : {Case{"plain", false}, Case{"under a flash", true}}) {
+    flash.setActive(c.flash);
+    for (int level = 0; level < m_engine.graphics().qualityLevelCount(); ++level) {
+      SCOPED_TRACE(std::string(c.name) + ", " + m_engine.graphics().qualityLevels()[static_cast<std::size_t>(level)].name);
+      m_engine.graphics().setQualityLevel(level);
+      copy.setActive(false);
+      const auto without = frames();
+      copy.setActive(true);
+      cr.material().depthOffset = false;
+      const auto reference = frames();
+      cr.material().depthOffset = true;
+      const auto shared = frames();
+      ASSERT_EQ(shared.size(), static_cast<std::size_t>(kFrames)) << error;
+      ASSERT_EQ(reference.size(), shared.size());
+      const auto differing = [](const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+        std::size_t n = 0;
+        for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+          n += a[i] != b[i] ? 1u : 0u;
+        }
+        return n + std::max(a.size(), b.size()) - std::min(a.size(), b.size());
+      };
+      EXPECT_GT(differing(reference.front(), without.front()), 0u) << "the floating surface shows";
+      for (std::size_t i = 0; i < shared.size(); ++i) {
+        EXPECT_EQ(differing(shared[i], reference[i]), 0u) << "bytes differing in frame " << i + 1;
+      }
+    }
+  }
+}
+
 TEST_F(GlRender, TheBackdropLeftOutBehindASolidPostAndRingLeavesNoPixelUnpainted) {
   buildScene();
   Scene& s = m_engine.scene();

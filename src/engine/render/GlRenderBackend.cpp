@@ -1537,7 +1537,7 @@ struct GlRenderBackend::Impl {
     // The kept picture is the backdrop as it stays, without this frame's veil.
     glBindFramebuffer(GL_FRAMEBUFFER, c.target.fbo);
     glViewport(0, 0, c.target.width, c.target.height);
-    drawBackdrop(c.pendingKey, c.pendingQuad, kNoVeil);
+    drawBackdrop(c.pendingKey, c.pendingQuad, kNoVeil, true);
     c.key = std::move(c.pendingKey);
     c.pendingQuad.reset();
     c.valid = true;
@@ -1603,10 +1603,13 @@ struct GlRenderBackend::Impl {
 
   /// One draw of the backdrop `k` over `quad`, into the bound framebuffer, taken toward `over`;
   /// with `cut`, less what the frame's opaque surfaces certainly cover, where that is exact.
-  void drawBackdrop(const BackdropKey& k, const MeshPtr& quad, const Color& over, bool cut = false) {
+  void drawBackdrop(const BackdropKey& k, const MeshPtr& quad, const Color& over, bool intoPicture, bool cut = false) {
     ++uploads.backdropPaints;
     // Without a picture, the white texel, as for any untextured draw.
     beginFullView(backdrop, k.layered ? texture(k.picture.lock()) : white);
+    if (!intoPicture) {
+      takeSharedOffset();
+    }
     backdrop.setVeil(over);
     glUniform4f(backdrop.color, k.color.r, k.color.g, k.color.b, k.color.a);
     glUniform4f(backdrop.color0, k.color0.r, k.color0.g, k.color0.b, k.color0.a);
@@ -1633,10 +1636,11 @@ struct GlRenderBackend::Impl {
   void veiledCopy(const BackdropCache& c, const MeshPtr& quad) {
     const BackdropKey& k = c.key;
     if (k.color.a < 1.0f || k.color0.a < 1.0f || k.color1.a < 1.0f) {
-      drawBackdrop(k, quad, veil, true);
+      drawBackdrop(k, quad, veil, false, true);
       return;
     }
     beginFullView(backdrop, c.target.color);
+    takeSharedOffset();
     backdrop.setVeil(kNoVeil);
     glUniform4f(backdrop.color, 1.0f, 1.0f, 1.0f, 1.0f);
     glUniform4f(backdrop.color0, veil.r, veil.g, veil.b, 1.0f);
@@ -1646,6 +1650,23 @@ struct GlRenderBackend::Impl {
     glUniform4f(backdrop.layerColor, 1.0f, 1.0f, 1.0f, 1.0f - veil.a);
     glUniform4f(backdrop.layerUvRect, 0.0f, 0.0f, 1.0f, 1.0f);
     drawUncovered(quad);
+  }
+
+  /// Whether this frame draws surfaces with the depth offset (shadow copies, decals).
+  bool offsetSurfaces = false;
+
+  /// The polygon offset of the frame's offset surfaces, for a draw with the depth test off (the
+  /// backdrop, its copy and the interface), whose depth nothing reads: it changes none of its
+  /// pixels. A software renderer then builds one triangle setup for both kinds of draw with the
+  /// same inputs instead of one with the offset and one without, and since it keeps no setup
+  /// code between starts (llvmpipe builds each one afresh, about 7 ms), the first frame waits
+  /// for one build fewer. Only into the target the offset surfaces go into: the driver's setup
+  /// for an offset depends on the depth buffer drawn into, so elsewhere (the backdrop's kept
+  /// picture, which has none; the window under a scene drawn offscreen) it would be one more.
+  void takeSharedOffset() const {
+    if (offsetSurfaces) {
+      glEnable(GL_POLYGON_OFFSET_FILL);
+    }
   }
 
   /// The full-view square `quad` less what the frame's opaque surfaces certainly cover, drawn
@@ -1696,7 +1717,7 @@ struct GlRenderBackend::Impl {
         // A helper's copy of a frame paints the picture and copies it at once: it shows
         // nothing, and has the driver build the code of both.
         glBindFramebuffer(GL_FRAMEBUFFER, c.target.fbo);
-        drawBackdrop(key, item.mesh, kNoVeil);
+        drawBackdrop(key, item.mesh, kNoVeil, true);
         c.key = key;
         c.valid = true;
         kept = true;
@@ -1731,7 +1752,7 @@ struct GlRenderBackend::Impl {
         }
       } else {
         // Drawn afresh (its first frames, a fade), it too leaves out what the scene covers.
-        drawBackdrop(key, item.mesh, veil, keepable);
+        drawBackdrop(key, item.mesh, veil, false, keepable);
       }
       i = next;
     }
@@ -1854,8 +1875,10 @@ struct GlRenderBackend::Impl {
     });
   }
 
-  /// The interface: quads in screen pixels over everything, with blending.
-  void overlayPass(const DrawList& list) {
+  /// The interface: quads in screen pixels over everything, with blending; with the frame's
+  /// shared polygon offset (see takeSharedOffset) where the scene went straight into the window
+  /// (`sceneInWindow`).
+  void overlayPass(const DrawList& list, bool sceneInWindow) {
     if (overlayBatches.empty()) {
       return;
     }
@@ -1864,6 +1887,9 @@ struct GlRenderBackend::Impl {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(unlit.id);
+    if (sceneInWindow) {
+      takeSharedOffset();
+    }
     // Pixels from the top left to clip space.
     const auto w = static_cast<float>(list.width);
     const auto h = static_cast<float>(list.height);
@@ -1883,6 +1909,7 @@ struct GlRenderBackend::Impl {
       counted(Pass::Interface, nullptr, false, [&] { drawStream(b.range); });
     }
     glBindSampler(0, 0);
+    glDisable(GL_POLYGON_OFFSET_FILL);  // the next frame's shadow map takes none
   }
 
   void draw(const DrawList& list) {
@@ -1957,9 +1984,11 @@ struct GlRenderBackend::Impl {
     }
     Color frameVeil = kNoVeil;
     veiled = veilOf(list, frameVeil);
+    offsetSurfaces = std::any_of(list.items.begin(), list.items.end(),
+                                 [](const DrawItem& item) { return item.material->depthOffset; });
     prepareStream(list);
     if (rehearsal) {
-      overlayPass(list);
+      overlayPass(list, false);
     }
     if (list.shadows && rehearsal) {
       // The map is there for the scene's programs to read; its draws come last.
@@ -2037,7 +2066,7 @@ struct GlRenderBackend::Impl {
       glViewport(0, 0, w, h);
     }
     if (!rehearsal) {
-      overlayPass(list);
+      overlayPass(list, sceneInto == 0);
       paintKeptBackdrop(w, h);
     } else if (list.shadows) {
       shadowPass(list);
