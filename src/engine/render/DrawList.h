@@ -130,34 +130,6 @@ struct DrawList {
   /// Shadows: the light whose view the shadow map is taken from, and the box it covers.
   bool shadows = false;
   Mat4 shadowViewProjection{1.0f};
-  /// Texels on a side of the shadow map (its square is the light's clip coordinates -1..1).
-  static constexpr int kShadowMapSize = 512;
-  /// Texels of the shadow map, columns x0 to x1 and rows y0 to y1 from the bottom (the first
-  /// included, the last not).
-  struct TexelBox {
-    int x0 = 0;
-    int y0 = 0;
-    int x1 = 0;
-    int y1 = 0;
-    bool empty() const { return x0 >= x1 || y0 >= y1; }
-    /// Grows to hold `other` as well.
-    void add(const TexelBox& other) {
-      if (other.empty()) {
-        return;
-      }
-      if (empty()) {
-        *this = other;
-        return;
-      }
-      x0 = std::min(x0, other.x0);
-      y0 = std::min(y0, other.y0);
-      x1 = std::max(x1, other.x1);
-      y1 = std::max(y1, other.y1);
-    }
-  };
-  /// Every texel of the shadow map that the view's surfaces may read: the shadow pass draws the
-  /// map within it alone, and what lies outside is never read. Empty: none is.
-  TexelBox shadowReach;
   int msaaSamples = 1;
   /// Edges smoothed by a pass over the finished scene (with one sample per pixel).
   bool smoothEdges = false;

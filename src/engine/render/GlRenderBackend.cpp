@@ -750,7 +750,7 @@ struct GlRenderBackend::Impl {
   bool windowDepth = true;
 
   // The shadow map.
-  static constexpr int kShadowSize = DrawList::kShadowMapSize;
+  static constexpr int kShadowSize = 512;
 
   std::uint64_t frames = 0;
   bool warnedTarget = false;
@@ -1398,17 +1398,6 @@ struct GlRenderBackend::Impl {
       glCullFace(GL_BACK);
       return;
     }
-    // Only the texels the view's surfaces may read are drawn, under one scissor box for the
-    // whole pass (the same projection, so each of them gets the same depth); the rest keep the
-    // cleared depth and are never read. The clear goes before it: a software renderer clears a
-    // whole target cheaply, and a part of one by drawing.
-    const DrawList::TexelBox& reach = list.shadowReach;
-    if (reach.empty()) {
-      glCullFace(GL_BACK);
-      return;
-    }
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(reach.x0, reach.y0, reach.x1 - reach.x0, reach.y1 - reach.y0);
     glUseProgram(depth.id);
     for (const DrawItem& item : list.items) {
       if (!item.castShadows || item.shadowHidden || item.dynamic || item.fullScreen || !item.mesh ||
@@ -1419,7 +1408,6 @@ struct GlRenderBackend::Impl {
       glUniformMatrix4fv(depth.mvp, 1, GL_FALSE, glm::value_ptr(mvp));
       counted(Pass::Shadow, item.source, true, [&] { drawMesh(item.mesh); });
     }
-    glDisable(GL_SCISSOR_TEST);
     glCullFace(GL_BACK);
   }
 

@@ -191,7 +191,6 @@ DrawList RenderSystem::build(Scene& scene, const Graphics& graphics, int width, 
   hideOccluded(view, groups);
   hideFromLight(list, groups);
   sortInto(groups, list);
-  reachShadows(list);
   list.covered = std::move(groups.covered);
 
   // The interface over everything; the font is read the first time a label shows.
@@ -905,118 +904,6 @@ void RenderSystem::hideFromLight(const DrawList& list, Groups& groups) {
       coreWithinDepth(mr.solidCore, toClip, core);
       ShadowCasterGrid::toClip(toClip, core, solid);
       groups.casters.addCaster(solid, prism);
-    }
-  }
-}
-
-DrawList::TexelBox RenderSystem::shadowTexelsRead(const Mat4& shadowViewProjection, const Mat4& viewProjection,
-                                                   const Mat4& model, const Vec3& lo, const Vec3& hi) {
-  constexpr int kSize = DrawList::kShadowMapSize;
-  // World points whose hull holds every point of the box that the view draws: the box's corners
-  // where it lies wholly inside the view volume, else its faces clipped to that volume and the
-  // volume's corners that lie inside the box.
-  std::array<Vec3, 8> corners{};
-  std::array<Vec4, 8> clip{};
-  bool inside = true;
-  for (std::size_t k = 0; k < 8; ++k) {
-    corners[k] = Vec3{model * Vec4{(k & 1) != 0 ? hi.x : lo.x, (k & 2) != 0 ? hi.y : lo.y, (k & 4) != 0 ? hi.z : lo.z, 1.0f}};
-    clip[k] = viewProjection * Vec4{corners[k], 1.0f};
-    const Vec4& c = clip[k];
-    inside = inside && std::abs(c.x) <= c.w && std::abs(c.y) <= c.w && std::abs(c.z) <= c.w;
-  }
-  std::vector<Vec3> points;
-  const float det = glm::determinant(model);
-  if (inside || !(std::abs(det) > 1e-12f)) {
-    points.assign(corners.begin(), corners.end());
-  } else {
-    const Mat4 fromClip = glm::inverse(viewProjection);
-    const auto toWorld = [&fromClip](const Vec4& c) {
-      const Vec4 w = fromClip * c;
-      return Vec3{w} / w.w;
-    };
-    static constexpr std::array<std::array<std::size_t, 4>, 6> kFaces{
-        {{0, 2, 6, 4}, {1, 3, 7, 5}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 5, 7, 6}}};
-    for (const auto& face : kFaces) {
-      std::vector<Vec4> poly{clip[face[0]], clip[face[1]], clip[face[2]], clip[face[3]]};
-      for (const Vec4& plane : {Vec4{1, 0, 0, 1}, Vec4{-1, 0, 0, 1}, Vec4{0, 1, 0, 1}, Vec4{0, -1, 0, 1},
-                                Vec4{0, 0, 1, 1}, Vec4{0, 0, -1, 1}}) {
-        poly = clipped(poly, plane);
-      }
-      for (const Vec4& c : poly) {
-        points.push_back(toWorld(c));
-      }
-    }
-    // A corner of the view volume inside the box, a little widened for rounding: taking in one
-    // too many only widens what is drawn.
-    const Mat4 toLocal = glm::inverse(model);
-    const Vec3 slack = (hi - lo) * 1e-4f + Vec3{1e-5f};
-    for (int k = 0; k < 8; ++k) {
-      const Vec3 p = toWorld(Vec4{(k & 1) != 0 ? 1.0f : -1.0f, (k & 2) != 0 ? 1.0f : -1.0f, (k & 4) != 0 ? 1.0f : -1.0f, 1.0f});
-      const Vec3 local{toLocal * Vec4{p, 1.0f}};
-      if (glm::all(glm::greaterThanEqual(local, lo - slack)) && glm::all(glm::lessThanEqual(local, hi + slack))) {
-        points.push_back(p);
-      }
-    }
-  }
-  if (points.empty()) {
-    return {};
-  }
-  Vec3 min{std::numeric_limits<float>::max()};
-  Vec3 max{-std::numeric_limits<float>::max()};
-  for (const Vec3& p : points) {
-    const Vec4 c = shadowViewProjection * Vec4{p, 1.0f};
-    if (!(c.w > 0.0f) || !std::isfinite(c.x) || !std::isfinite(c.y) || !std::isfinite(c.z)) {
-      return {0, 0, kSize, kSize};  // not the light's orthographic view: nothing is known
-    }
-    min = glm::min(min, Vec3{c} / c.w);
-    max = glm::max(max, Vec3{c} / c.w);
-  }
-  // The shadow test reads the map only for a point inside its square and nearer than its far
-  // plane; the light's view is linear, so the image of the points' hull holds that of the box's
-  // drawn part.
-  if (max.x <= -1.0f || min.x >= 1.0f || max.y <= -1.0f || min.y >= 1.0f || min.z >= 1.0f) {
-    return {};
-  }
-  // A filtered read at texel coordinate u takes the texels floor(u - 1/2) and the next one,
-  // clamped to the map's edge; kReadMargin more each way cover the rounding of the driver's
-  // interpolation and of the clipping above.
-  const float texels = static_cast<float>(kSize);
-  const auto first = [texels](float c) {
-    const float u = (c * 0.5f + 0.5f) * texels;
-    return std::clamp(static_cast<int>(std::floor(std::max(u, -8.0f) - 0.5f)) - kReadMargin, 0, DrawList::kShadowMapSize);
-  };
-  const auto end = [texels](float c) {
-    const float u = (c * 0.5f + 0.5f) * texels;
-    return std::clamp(static_cast<int>(std::floor(std::min(u, texels + 8.0f) - 0.5f)) + 2 + kReadMargin, 0,
-                      DrawList::kShadowMapSize);
-  };
-  return {first(min.x), first(min.y), end(max.x), end(max.y)};
-}
-
-void RenderSystem::reachShadows(DrawList& list) {
-  list.shadowReach = {};
-  // Only surfaces lit per pixel take the shadow map, and only where the view draws them.
-  if (!list.shadows || !list.perPixelLighting) {
-    return;
-  }
-  const Mat4 viewProjection = list.projection * list.view;
-  for (const DrawItem& item : list.items) {
-    if (item.hidden || item.fullScreen || !item.receiveShadows || !item.mesh || item.mesh->positions.empty() ||
-        item.material->shader != Shader::Lit) {
-      continue;
-    }
-    if (item.dynamic) {
-      // Built anew each frame, in world space: its box is not worth keeping.
-      Vec3 lo = item.mesh->positions.front();
-      Vec3 hi = lo;
-      for (const Vec3& p : item.mesh->positions) {
-        lo = glm::min(lo, p);
-        hi = glm::max(hi, p);
-      }
-      list.shadowReach.add(shadowTexelsRead(list.shadowViewProjection, viewProjection, item.model, lo, hi));
-    } else {
-      const Bounds& b = boundsOf(item.mesh);
-      list.shadowReach.add(shadowTexelsRead(list.shadowViewProjection, viewProjection, item.model, b.lo, b.hi));
     }
   }
 }

@@ -66,19 +66,6 @@ class RenderSystem : public EngineSystem {
                                        float reach, int width, int height);
 
   RenderBackend* backend() const { return m_backend.get(); }
-  /// The texels of the shadow map (DrawList::kShadowMapSize a side, over the light's clip
-  /// coordinates -1..1 from `shadowViewProjection`) that the shadow test may read for a surface
-  /// lying within the box from `lo` to `hi`, placed by `model` and drawn through
-  /// `viewProjection`: for the part of the box inside the view volume, the two texels either
-  /// side of each point the filtered read takes, and kReadMargin more each way. Empty where that
-  /// part is empty, or lies wholly beside the map's square or beyond its far plane, where the
-  /// test reads nothing.
-  static DrawList::TexelBox shadowTexelsRead(const Mat4& shadowViewProjection, const Mat4& viewProjection,
-                                             const Mat4& model, const Vec3& lo, const Vec3& hi);
-  /// Texels taken in beyond those the shadow test reads, on every side: far more than the
-  /// rounding of the driver's interpolation and of clipping a box to the view volume.
-  static constexpr int kReadMargin = 2;
-
   /// The interface text's font, baked ahead (on another thread while the window opens, say).
   /// Without one, the default font is baked the first time text shows.
   void setFont(std::unique_ptr<FontAtlas> font);
@@ -159,8 +146,6 @@ class RenderSystem : public EngineSystem {
   std::vector<std::pair<double, std::size_t>> m_lightOrder;
   /// Each group in drawing order, then the groups into `list`: backdrops, solids, see-through.
   static void sortInto(Groups& groups, DrawList& list);
-  /// The texels of the shadow map that the surfaces `list` draws may read (DrawList::shadowReach).
-  void reachShadows(DrawList& list);
 
   /// Bakes ahead characters of interface labels that are not ready yet (see
   /// OverlayBuilder::prepareText) and paints the pictures animations will ask for (see
