@@ -13,6 +13,9 @@
 // TUMBLE_BENCH_FRAMES=A-B counts (or times) only the frames from A to B (from 1, at 60 a second of
 // game time) instead of every frame after the first second, and writes each of them as
 // DIR/WxH-quality-fN.png instead: a moment's frames alone, such as fire mode's start.
+// TUMBLE_BENCH_LOG=FILE also writes one JSON line per counted frame there: its size, level and
+// number, and either its samples by kind (rasterised and shaded) or, timed, its drawing's
+// milliseconds; that finds which frames are the slowest and what they draw.
 // With TUMBLE_BENCH_TIME=1 nothing is counted and the table gives instead what drawing those same
 // frames costs on this machine: each frame is drawn three times and the fastest kept, and the table
 // gives the median, 90th and 99th percentile wall time of a frame's drawing and showing, and the
@@ -144,7 +147,7 @@ struct FrameRange {
 /// One run of the bot at `quality` in a window of `size`, every frame drawn and those after the
 /// first second (or those of `range`) counted.
 Budget measure(engine::Window& window, const app::WindowSize& size, int quality, double seconds, bool timed,
-               const FrameRange& range, std::string& error) {
+               const FrameRange& range, std::FILE* log, std::string& error) {
   Budget budget;
   const auto dir = std::filesystem::temp_directory_path() / ("tumbleorb-bench-pixels-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
@@ -214,6 +217,10 @@ Budget measure(engine::Window& window, const app::WindowSize& size, int quality,
       }
       budget.frameMs.push_back(best);
       budget.cpuMs += bestCpu;
+      if (log != nullptr) {
+        std::fprintf(log, "{\"size\":\"%dx%d\",\"quality\":%d,\"f\":%d,\"ms\":%.3f}\n", size.width, size.height,
+                     quality, frame, best);
+      }
       ++budget.frames;
       continue;
     }
@@ -225,6 +232,19 @@ Budget measure(engine::Window& window, const app::WindowSize& size, int quality,
     }
     budget.shaded.add(shaded);
     budget.rasterised.add(rasterised);
+    if (log != nullptr) {
+      std::fprintf(log, "{\"size\":\"%dx%d\",\"quality\":%d,\"f\":%d", size.width, size.height, quality, frame);
+      for (const auto* counts : {&rasterised, &shaded}) {
+        std::fprintf(log, counts == &rasterised ? ",\"rasterised\":{" : ",\"shaded\":{");
+        const char* comma = "";
+        for (const auto& [kind, v] : *counts) {
+          std::fprintf(log, "%s\"%s\":%.4f", comma, kind.c_str(), v);
+          comma = ",";
+        }
+        std::fprintf(log, "}");
+      }
+      std::fprintf(log, "}\n");
+    }
     ++budget.frames;
   }
   if (budget.frames > 0) {
@@ -275,6 +295,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::array<double, 3> goals{2.0, 3.0, 3.0};
+  std::FILE* log = nullptr;
+  if (const char* logPath = std::getenv("TUMBLE_BENCH_LOG"); logPath != nullptr) {
+    log = std::fopen(logPath, "w");
+    if (log == nullptr) {
+      std::fprintf(stderr, "bench_pixel_budget: cannot write TUMBLE_BENCH_LOG: %s\n", logPath);
+      return 2;
+    }
+  }
 
   if (timed) {
     std::printf("Drawing the same frames as the pixel counts (%.0f s of autoplay, fixed frames, each drawn three times and the fastest kept): wall time of a frame's "
@@ -314,7 +342,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_pixel_budget: %s (run under xvfb-run)\n", error.c_str());
         return 1;
       }
-      Budget b = measure(*window, size, q, seconds, timed, range, error);
+      Budget b = measure(*window, size, q, seconds, timed, range, log, error);
       if (b.frames == 0) {
         std::fprintf(stderr, "bench_pixel_budget: %s\n", error.c_str());
         ++failures;
@@ -342,6 +370,9 @@ int main(int argc, char** argv) {
                   b.rasterised.total <= goal ? "met" : (b.shaded.total <= goal ? "met shaded, not rasterised" : "not met"));
       std::fflush(stdout);
     }
+  }
+  if (log != nullptr) {
+    std::fclose(log);
   }
   return failures == 0 ? 0 : 1;
 }
