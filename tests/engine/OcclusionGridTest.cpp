@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <vector>
 
 namespace {
@@ -179,6 +180,86 @@ TEST(OcclusionGrid, ABoxIsHiddenOnlyWhereASolidCertainlyLiesInFrontOfAllOfIt) {
     addBox(partial, vp, Mat4{1.0f}, {-1.0f, -1.0f, back}, {1.0f, 1.0f, back > 0.0f ? 4.5f : 0.5f});
     EXPECT_FALSE(partial.any()) << back;
   }
+}
+
+TEST(OcclusionGrid, AFlatPieceIsTestedByItsOwnOutlineAndDepthNotByItsBoxOnScreen) {
+  // A quad seen slanted covers much less of the screen than the rectangle around it, and its far
+  // end lies deeper than its near one: a floor under a slab (as a figure's top under the figure
+  // above) is hidden though the slab over its far end lies deeper than the floor's nearest corner;
+  // and never where any of it lies in front or beside the slab.
+  const Mat4 projection = glm::perspective(glm::radians(60.0f), static_cast<float>(kWidth) / kHeight, 1.0f, 12.0f);
+  const Mat4 view = glm::lookAt(Vec3{0.0f, 2.0f, 4.0f}, Vec3{0.0f, 0.0f, 0.0f}, Vec3{0.0f, 1.0f, 0.0f});
+  const Mat4 vp = projection * view;
+  const auto quad = [&](const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d) {
+    std::array<Vec4, 8> q{};
+    const std::array<Vec3, 4> p{a, b, c, d};
+    for (std::size_t k = 0; k < q.size(); ++k) {
+      q[k] = vp * Vec4{p[std::min<std::size_t>(k, 3)], 1.0f};
+    }
+    return q;
+  };
+  struct Case {
+    const char* name;
+    std::array<Vec3, 4> corners;
+    bool hidden;
+  };
+  // The slab spans x -1.5..1.5, y 0.3..0.42, z -5..0.
+  const Case cases[] = {
+      {"a floor under the slab, far deeper than its near end", {{{-0.4f, 0.0f, -1.2f}, {0.4f, 0.0f, -1.2f}, {0.4f, 0.0f, -4.0f}, {-0.4f, 0.0f, -4.0f}}}, true},
+      {"the same floor reaching out past the slab's side", {{{-0.4f, 0.0f, -1.2f}, {2.4f, 0.0f, -1.2f}, {2.4f, 0.0f, -4.0f}, {-0.4f, 0.0f, -4.0f}}}, false},
+      {"a floor reaching out under the slab's front", {{{-0.4f, 0.0f, -0.2f}, {0.4f, 0.0f, -0.2f}, {0.4f, 0.0f, -4.0f}, {-0.4f, 0.0f, -4.0f}}}, false},
+      {"a floor over the slab", {{{-0.4f, 0.6f, -1.2f}, {0.4f, 0.6f, -1.2f}, {0.4f, 0.6f, -4.0f}, {-0.4f, 0.6f, -4.0f}}}, false},
+      {"a diagonal sliver under the slab", {{{-1.4f, 0.0f, -1.2f}, {-1.3f, 0.0f, -1.2f}, {1.4f, 0.0f, -4.6f}, {1.3f, 0.0f, -4.6f}}}, true},
+  };
+  OcclusionGrid grid;
+  grid.reset(kWidth, kHeight);
+  addBox(grid, vp, Mat4{1.0f}, {-1.5f, 0.3f, -5.0f}, {1.5f, 0.42f, 0.0f});
+  for (const Case& c : cases) {
+    const auto& k = c.corners;
+    EXPECT_EQ(grid.hides(quad(k[0], k[1], k[2], k[3])), c.hidden) << c.name;
+  }
+  // Quads strewn about the slab, flat and bent: wherever one counts as hidden, every point of it
+  // in the view lies behind the slab's front.
+  // Most lie inside the slab, a hair under its top, where a loose bound would count some of
+  // their pixels hidden that the top does not hide.
+  std::mt19937 random(17);
+  std::uniform_real_distribution<float> across(-2.0f, 2.0f);
+  std::uniform_real_distribution<float> high(0.3f, 0.43f);
+  std::uniform_real_distribution<float> tilt(-0.03f, 0.03f);
+  std::uniform_real_distribution<float> deep(-5.5f, 0.5f);
+  int hidden = 0;
+  for (int n = 0; n < 2000; ++n) {
+    const Vec3 a{across(random), high(random), deep(random)};
+    const Vec3 u{across(random) * 0.5f, tilt(random), deep(random) * 0.3f};
+    const Vec3 v{across(random) * 0.5f, tilt(random), deep(random) * 0.3f};
+    const Vec3 bend{0.0f, n % 3 == 0 ? tilt(random) * 4.0f : 0.0f, 0.0f};
+    if (!grid.hides(quad(a, a + u, a + u + v + bend, a + v))) {
+      continue;
+    }
+    ++hidden;
+    const Vec3 b = a + u;
+    const Vec3 c = a + u + v + bend;
+    const Vec3 d = a + v;
+    // Every point of its two triangles, (a, b, c) and (a, c, d), on a fine barycentric grid.
+    for (const std::array<Vec3, 3>& tri : {std::array<Vec3, 3>{a, b, c}, std::array<Vec3, 3>{a, c, d}}) {
+      for (int i = 0; i <= 20; ++i) {
+        for (int j = 0; i + j <= 20; ++j) {
+          const float wi = static_cast<float>(i) / 20.0f;
+          const float wj = static_cast<float>(j) / 20.0f;
+          const glm::dvec4 p = glm::dvec4(vp * Vec4{tri[0] * (1.0f - wi - wj) + tri[1] * wi + tri[2] * wj, 1.0f});
+          const double x = (p.x / p.w + 1.0) * 0.5 * kWidth;
+          const double y = (p.y / p.w + 1.0) * 0.5 * kHeight;
+          const double z = (p.z / p.w + 1.0) * 0.5;
+          if (x < 0.0 || y < 0.0 || x > kWidth || y > kHeight) {
+            continue;  // beside the view: never drawn
+          }
+          ASSERT_LT(frontDepthAt(vp, Mat4{1.0f}, {-1.5f, 0.3f, -5.0f}, {1.5f, 0.42f, 0.0f}, x, y), z)
+              << "quad " << n << " counts as hidden, yet shows at " << x << ", " << y;
+        }
+      }
+    }
+  }
+  EXPECT_GT(hidden, 10) << "quads under the slab";
 }
 
 }  // namespace

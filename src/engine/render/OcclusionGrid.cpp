@@ -1,6 +1,8 @@
 // The occlusion grid: certain occluders' depths per cell, and the test of a box against them.
 #include "engine/render/OcclusionGrid.h"
 
+#include "engine/core/ConvexHull.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -250,16 +252,20 @@ bool OcclusionGrid::hides(const std::array<Vec4, 8>& corners) const {
   if (!m_any) {
     return false;
   }
+  std::array<WindowPoint, 8> p{};
+  std::array<glm::dvec2, 8> onScreen{};
   double x0 = std::numeric_limits<double>::max();
   double y0 = x0;
   double nearest = x0;
   double x1 = std::numeric_limits<double>::lowest();
   double y1 = x1;
-  for (const Vec4& c : corners) {
+  for (std::size_t k = 0; k < corners.size(); ++k) {
+    const Vec4& c = corners[k];
     if (!(c.w > 0.0f && c.z >= -c.w)) {
       return false;  // reaching the near plane or behind the eye: its outline is unknown
     }
-    const WindowPoint q = toWindow(c, m_width, m_height);
+    const WindowPoint& q = p[k] = toWindow(c, m_width, m_height);
+    onScreen[k] = {q.x, q.y};
     x0 = std::min(x0, q.x);
     x1 = std::max(x1, q.x);
     y0 = std::min(y0, q.y);
@@ -269,17 +275,82 @@ bool OcclusionGrid::hides(const std::array<Vec4, 8>& corners) const {
   if (x1 < 0.0 || y1 < 0.0 || x0 > m_width || y0 > m_height) {
     return true;
   }
-  const int c0 = std::clamp(static_cast<int>(std::floor(x0 / kCell)), 0, m_columns - 1);
-  const int c1 = std::clamp(static_cast<int>(std::floor(x1 / kCell)), 0, m_columns - 1);
+  // What the corners bound: every triangle between them lies inside their outline on screen (the
+  // hull of their points), and its window depth, affine over the screen, lies between its corners'.
+  // So over any pixel it is no nearer than the nearest corner, nor than the plane through the
+  // corners less the farthest any corner lies off it (the gap between two affine functions is
+  // largest at a corner): for a flat face, its own depth there.
+  std::array<glm::dvec2, 16> hull{};
+  const std::size_t sides = convexHull(onScreen.data(), onScreen.size(), hull.data());
+  double dzdx = 0.0;
+  double dzdy = 0.0;
+  double z0 = -std::numeric_limits<double>::max();  // no plane: the nearest corner alone
+  if (sides >= 3) {
+    // The plane through the corner nearest the eye and the two that span the largest triangle with it.
+    std::size_t a = 0;
+    for (std::size_t k = 1; k < p.size(); ++k) {
+      a = p[k].z < p[a].z ? k : a;
+    }
+    double best = 0.0;
+    std::size_t b = a;
+    std::size_t c = a;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+      for (std::size_t j = i + 1; j < p.size(); ++j) {
+        const double area = std::abs((p[i].x - p[a].x) * (p[j].y - p[a].y) - (p[j].x - p[a].x) * (p[i].y - p[a].y));
+        if (area > best) {
+          best = area;
+          b = i;
+          c = j;
+        }
+      }
+    }
+    const Facet f = facetOf(p[a], p[b], p[c]);
+    if (best >= 1.0 && (f.ux != 0.0 || f.vy != 0.0)) {
+      dzdx = f.ux * f.du + f.vx * f.dv;
+      dzdy = f.uy * f.du + f.vy * f.dv;
+      double off = 0.0;
+      for (const WindowPoint& q : p) {
+        off = std::max(off, p[a].z + dzdx * (q.x - p[a].x) + dzdy * (q.y - p[a].y) - q.z);
+      }
+      z0 = p[a].z - dzdx * p[a].x - dzdy * p[a].y - off;
+    }
+  }
   const int r0 = std::clamp(static_cast<int>(std::floor(y0 / kCell)), 0, m_rows - 1);
   const int r1 = std::clamp(static_cast<int>(std::floor(y1 / kCell)), 0, m_rows - 1);
-  // A cell hides the box when what it holds lies nearer by the margin (in floats: the margin is
-  // far above their rounding).
-  const auto limit = static_cast<float>(nearest - kDepthMargin);
+  const double cell = kCell;
   for (int r = r0; r <= r1; ++r) {
+    // The outline's columns over this row of cells: where its bottom and top lines cross it, and
+    // any corner between them.
+    double lo = x0;
+    double hi = x1;
+    if (sides >= 3) {
+      const double below = std::max(y0, r * cell);
+      const double above = std::min(y1, (r + 1) * cell);
+      const auto [belowLo, belowHi] = convexSpanAt(hull.data(), sides, below);
+      const auto [aboveLo, aboveHi] = convexSpanAt(hull.data(), sides, above);
+      lo = std::min(belowLo, aboveLo);
+      hi = std::max(belowHi, aboveHi);
+      for (std::size_t k = 0; k < sides; ++k) {
+        if (hull[k].y > below && hull[k].y < above) {
+          lo = std::min(lo, hull[k].x);
+          hi = std::max(hi, hull[k].x);
+        }
+      }
+      if (lo > hi) {
+        continue;  // a rounding beside the outline
+      }
+    }
+    const int c0 = std::clamp(static_cast<int>(std::floor(lo / kCell)), 0, m_columns - 1);
+    const int c1 = std::clamp(static_cast<int>(std::floor(hi / kCell)), 0, m_columns - 1);
     const float* row = &m_depth[static_cast<std::size_t>(r * m_columns)];
+    // The plane's nearest over a cell is at one of its corners.
+    const double yNear = r * cell + (dzdy > 0.0 ? 0.0 : cell);
     for (int c = c0; c <= c1; ++c) {
-      if (!(row[c] < limit)) {
+      const double xNear = c * cell + (dzdx > 0.0 ? 0.0 : cell);
+      const double bound = std::max(nearest, z0 + dzdx * xNear + dzdy * yNear);
+      // A cell hides what lies beyond what it holds by the margin (in floats: the margin is far
+      // above their rounding).
+      if (!(row[c] < static_cast<float>(bound - kDepthMargin))) {
         return false;
       }
     }

@@ -43,10 +43,12 @@ class OcclusionGrid {
   /// outside the depth range give nothing.
   void addSolid(const std::vector<Vec4>& corners, const std::vector<Face>& faces);
 
-  /// Whether the box with `corners` (clip coordinates) is certainly hidden: it lies wholly in
-  /// front of the camera, and over every cell its outline on screen reaches something lies
-  /// nearer than its nearest corner by kDepthMargin. A box wholly beside the view draws
-  /// nothing and counts as hidden.
+  /// Whether whatever lies within the hull of `corners` (clip coordinates: a box's eight, or a
+  /// face's own, the last repeated) is certainly hidden: it lies wholly in front of the camera,
+  /// and over every cell its outline on screen (the hull of the corners' points) reaches,
+  /// something lies nearer by kDepthMargin than it can come there: than its nearest corner, and
+  /// than the plane through its corners less the farthest any corner lies off it (for a flat
+  /// face, its own depth). Anything wholly beside the view draws nothing and counts as hidden.
   bool hides(const std::array<Vec4, 8>& corners) const;
 
   /// The farthest depth known drawn over cell (column, row from the bottom); above 1: none.
