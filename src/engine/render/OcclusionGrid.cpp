@@ -252,6 +252,11 @@ bool OcclusionGrid::hides(const std::array<Vec4, 8>& corners) const {
   if (!m_any) {
     return false;
   }
+  // The corners given, less the last one's repeats.
+  std::size_t count = corners.size();
+  while (count > 1 && corners[count - 1] == corners[count - 2]) {
+    --count;
+  }
   std::array<WindowPoint, 8> p{};
   std::array<glm::dvec2, 8> onScreen{};
   double x0 = std::numeric_limits<double>::max();
@@ -259,7 +264,7 @@ bool OcclusionGrid::hides(const std::array<Vec4, 8>& corners) const {
   double nearest = x0;
   double x1 = std::numeric_limits<double>::lowest();
   double y1 = x1;
-  for (std::size_t k = 0; k < corners.size(); ++k) {
+  for (std::size_t k = 0; k < count; ++k) {
     const Vec4& c = corners[k];
     if (!(c.w > 0.0f && c.z >= -c.w)) {
       return false;  // reaching the near plane or behind the eye: its outline is unknown
@@ -275,27 +280,39 @@ bool OcclusionGrid::hides(const std::array<Vec4, 8>& corners) const {
   if (x1 < 0.0 || y1 < 0.0 || x0 > m_width || y0 > m_height) {
     return true;
   }
+  // Most of what shows shows at a corner: the cell under a corner in the view must hold
+  // something nearer than the corner itself (no bound below can be farther there).
+  for (std::size_t k = 0; k < count; ++k) {
+    const WindowPoint& q = p[k];
+    if (q.x >= 0.0 && q.y >= 0.0 && q.x < m_width && q.y < m_height) {
+      const int c = std::min(static_cast<int>(q.x) / kCell, m_columns - 1);
+      const int r = std::min(static_cast<int>(q.y) / kCell, m_rows - 1);
+      if (!(m_depth[static_cast<std::size_t>(r * m_columns + c)] < static_cast<float>(q.z - kDepthMargin))) {
+        return false;
+      }
+    }
+  }
   // What the corners bound: every triangle between them lies inside their outline on screen (the
   // hull of their points), and its window depth, affine over the screen, lies between its corners'.
   // So over any pixel it is no nearer than the nearest corner, nor than the plane through the
   // corners less the farthest any corner lies off it (the gap between two affine functions is
   // largest at a corner): for a flat face, its own depth there.
   std::array<glm::dvec2, 16> hull{};
-  const std::size_t sides = convexHull(onScreen.data(), onScreen.size(), hull.data());
+  const std::size_t sides = convexHull(onScreen.data(), count, hull.data());
   double dzdx = 0.0;
   double dzdy = 0.0;
   double z0 = -std::numeric_limits<double>::max();  // no plane: the nearest corner alone
   if (sides >= 3) {
     // The plane through the corner nearest the eye and the two that span the largest triangle with it.
     std::size_t a = 0;
-    for (std::size_t k = 1; k < p.size(); ++k) {
+    for (std::size_t k = 1; k < count; ++k) {
       a = p[k].z < p[a].z ? k : a;
     }
     double best = 0.0;
     std::size_t b = a;
     std::size_t c = a;
-    for (std::size_t i = 0; i < p.size(); ++i) {
-      for (std::size_t j = i + 1; j < p.size(); ++j) {
+    for (std::size_t i = 0; i < count; ++i) {
+      for (std::size_t j = i + 1; j < count; ++j) {
         const double area = std::abs((p[i].x - p[a].x) * (p[j].y - p[a].y) - (p[j].x - p[a].x) * (p[i].y - p[a].y));
         if (area > best) {
           best = area;
@@ -309,7 +326,8 @@ bool OcclusionGrid::hides(const std::array<Vec4, 8>& corners) const {
       dzdx = f.ux * f.du + f.vx * f.dv;
       dzdy = f.uy * f.du + f.vy * f.dv;
       double off = 0.0;
-      for (const WindowPoint& q : p) {
+      for (std::size_t k = 0; k < count; ++k) {
+        const WindowPoint& q = p[k];
         off = std::max(off, p[a].z + dzdx * (q.x - p[a].x) + dzdy * (q.y - p[a].y) - q.z);
       }
       z0 = p[a].z - dzdx * p[a].x - dzdy * p[a].y - off;
