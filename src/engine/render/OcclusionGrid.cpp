@@ -257,8 +257,8 @@ bool OcclusionGrid::hides(const std::array<Vec4, 8>& corners) const {
   while (count > 1 && corners[count - 1] == corners[count - 2]) {
     --count;
   }
-  std::array<WindowPoint, 8> p{};
-  std::array<glm::dvec2, 8> onScreen{};
+  std::array<WindowPoint, 8> p;
+  std::array<glm::dvec2, 8> onScreen;
   double x0 = std::numeric_limits<double>::max();
   double y0 = x0;
   double nearest = x0;
@@ -292,12 +292,34 @@ bool OcclusionGrid::hides(const std::array<Vec4, 8>& corners) const {
       }
     }
   }
+  // Most of what lies deep behind is hidden over the whole rectangle around it at its nearest
+  // corner's depth, which is quick to see.
+  const int r0 = std::clamp(static_cast<int>(std::floor(y0 / kCell)), 0, m_rows - 1);
+  const int r1 = std::clamp(static_cast<int>(std::floor(y1 / kCell)), 0, m_rows - 1);
+  {
+    const int c0 = std::clamp(static_cast<int>(std::floor(x0 / kCell)), 0, m_columns - 1);
+    const int c1 = std::clamp(static_cast<int>(std::floor(x1 / kCell)), 0, m_columns - 1);
+    const auto limit = static_cast<float>(nearest - kDepthMargin);
+    bool all = true;
+    for (int r = r0; r <= r1 && all; ++r) {
+      const float* row = &m_depth[static_cast<std::size_t>(r * m_columns)];
+      for (int c = c0; c <= c1; ++c) {
+        if (!(row[c] < limit)) {
+          all = false;
+          break;
+        }
+      }
+    }
+    if (all) {
+      return true;
+    }
+  }
   // What the corners bound: every triangle between them lies inside their outline on screen (the
   // hull of their points), and its window depth, affine over the screen, lies between its corners'.
   // So over any pixel it is no nearer than the nearest corner, nor than the plane through the
   // corners less the farthest any corner lies off it (the gap between two affine functions is
   // largest at a corner): for a flat face, its own depth there.
-  std::array<glm::dvec2, 16> hull{};
+  std::array<glm::dvec2, 16> hull;
   const std::size_t sides = convexHull(onScreen.data(), count, hull.data());
   double dzdx = 0.0;
   double dzdy = 0.0;
@@ -333,8 +355,6 @@ bool OcclusionGrid::hides(const std::array<Vec4, 8>& corners) const {
       z0 = p[a].z - dzdx * p[a].x - dzdy * p[a].y - off;
     }
   }
-  const int r0 = std::clamp(static_cast<int>(std::floor(y0 / kCell)), 0, m_rows - 1);
-  const int r1 = std::clamp(static_cast<int>(std::floor(y1 / kCell)), 0, m_rows - 1);
   const double cell = kCell;
   for (int r = r0; r <= r1; ++r) {
     // The outline's columns over this row of cells: where its bottom and top lines cross it, and
