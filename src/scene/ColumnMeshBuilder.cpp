@@ -92,11 +92,10 @@ std::vector<MeshInstance> partBands(const FigureShape& shape, bool cutTop) {
   return pieces;
 }
 
-/// Where the pieces of `bands` (ring sectors), combined in order, end: each quad of a band's top
-/// that lies within `radius` of the axis is a piece of its own (the top comes first in a band, its
-/// inner quads first, two triangles each), the rest of its swept faces one more, and each of its
-/// two end caps one more. The caps face the slits between the parts, through which little of a
-/// lower figure shows.
+/// Where the pieces of `bands`, combined in order, end: each quad of a band's top that lies within
+/// `radius` of the axis is a piece of its own (the top comes first in a band, its inner quads
+/// first, two triangles each), and the rest of each band one more. The end caps stay with the
+/// rest: tested on their own they left out 0.01 of a layer for a third of the test's cost.
 std::vector<std::uint32_t> topPieceEnds(const std::vector<MeshInstance>& bands, float radius) {
   std::vector<std::uint32_t> ends;
   std::uint32_t base = 0;
@@ -117,19 +116,7 @@ std::vector<std::uint32_t> topPieceEnds(const std::vector<MeshInstance>& bands, 
       t += 6;
       ends.push_back(base + static_cast<std::uint32_t>(t));
     }
-    // A ring sector of E swept faces over n segments has E (n + 1) pairs of corners along its
-    // sweep and E corners in each cap: 2 E (n + 2) corners, and 6 E n indices of quads then
-    // 3 (E - 2) of each cap's fan.
-    const std::size_t corners = mesh.positions.size();
-    const std::size_t indices = mesh.indices.size();
-    const std::size_t perEdge = (indices + 12) / 6;  // E (n + 1)
-    const std::size_t edges = corners / 2 > perEdge ? corners / 2 - perEdge : 0;
-    const std::size_t swept = edges > 0 ? 6 * (perEdge - edges) : 0;
-    if (edges >= 3 && corners == 2 * (perEdge + edges) && swept + 6 * (edges - 2) == indices && t < swept) {
-      ends.push_back(base + static_cast<std::uint32_t>(swept));
-      ends.push_back(base + static_cast<std::uint32_t>(swept + 3 * (edges - 2)));
-    }
-    base += static_cast<std::uint32_t>(indices);
+    base += static_cast<std::uint32_t>(mesh.indices.size());
     ends.push_back(base);
   }
   return ends;

@@ -25,8 +25,7 @@ class ColumnMeshBuilder {
   static engine::MeshPtr part(const FigureShape& shape);
   /// The same part with its top cut in two bands along its own plane at kTopCut, in pieces (see
   /// engine::MeshRenderer::Pieced): each quad of its top, which the figure above hides but for a
-  /// strip at the front and the slits, is a piece of its own, each band's end caps one more each,
-  /// and the rest of each band one more.
+  /// strip at the front and the slits, is a piece of its own, and the rest of each band one more.
   static engine::MeshRenderer::Pieced partPieced(const FigureShape& shape);
   /// Where a part's top face is cut in two along its own plane: the inner band lies under the
   /// figure above, the outer one shows at the front and through the slits.

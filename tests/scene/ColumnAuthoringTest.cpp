@@ -214,10 +214,10 @@ TEST(ColumnAuthoring, EveryPartMeshIsClosedWithItsFacesTurnedOut) {
   }
 }
 
-TEST(ColumnAuthoring, APartsPiecesAreTheQuadsOfItsTopThenItsEndCapsThenTheRestOfEachBand) {
+TEST(ColumnAuthoring, APartsPiecesAreTheQuadsOfItsTopThenTheRestOfEachBand) {
   // The view leaves a piece out where the figure above hides it: a piece must be one quad of a
-  // top, flat and turned up; one end cap, flat and square to the sweep; or the rest of a band;
-  // and together they are the whole mesh, the part's own surface with its top cut.
+  // top, flat and turned up, or the rest of a band; and together they are the whole mesh, the
+  // part's own surface with its top cut.
   for (const FigureShape& s : FigureShapeCatalog::all()) {
     SCOPED_TRACE(s.name);
     const std::pair<engine::MeshPtr, engine::MeshRenderer::Pieced> meshes[] = {
@@ -242,30 +242,22 @@ TEST(ColumnAuthoring, APartsPiecesAreTheQuadsOfItsTopThenItsEndCapsThenTheRestOf
       ASSERT_FALSE(ends.empty());
       EXPECT_EQ(ends.back(), mesh->indices.size());
       int quads = 0;
-      int caps = 0;
       std::uint32_t first = 0;
       for (const std::uint32_t end : ends) {
         ASSERT_GT(end, first);
-        const engine::Vec3 n = mesh->normals[mesh->indices[first]];
-        const engine::Vec3 p = mesh->positions[mesh->indices[first]];
-        bool flat = true;
-        for (std::uint32_t k = first; k < end; ++k) {
-          const std::uint32_t v = mesh->indices[k];
-          flat = flat && glm::length(mesh->normals[v] - n) < 1e-4f && std::abs(glm::dot(mesh->positions[v] - p, n)) < 1e-4f;
-        }
-        if (end - first == 6 && n.y > 0.999f) {
-          EXPECT_TRUE(flat) << "a quad of the top, flat and turned up";
+        if (end - first == 6) {
           ++quads;
-        } else if (flat && std::abs(n.y) < 1e-4f && end - first >= 6) {
-          ++caps;  // square to the sweep: flat and upright, a fan of at least two triangles
-        } else {
-          EXPECT_NE(first, 0U) << "the top's quads come first";
+          const engine::Vec3 n = mesh->normals[mesh->indices[first]];
+          const engine::Vec3 p = mesh->positions[mesh->indices[first]];
+          for (std::uint32_t k = first; k < end; ++k) {
+            const std::uint32_t v = mesh->indices[k];
+            EXPECT_GT(mesh->normals[v].y, 0.999f) << "a quad of the top, turned up";
+            EXPECT_LT(std::abs(glm::dot(mesh->positions[v] - p, n)), 1e-4f) << "and flat";
+          }
         }
         first = end;
       }
       EXPECT_GE(quads, 2 * ColumnMeshBuilder::farSegmentsFor(s)) << "both bands of the part's own top, quad by quad";
-      EXPECT_GE(caps, 2) << "the end caps, one piece each";
-      EXPECT_EQ(caps % 2, 0) << "two caps a band";
     }
   }
 }

@@ -686,12 +686,16 @@ void RenderSystem::hideOccluded(const View& view, Groups& groups) {
     const std::vector<Piece>& pieces = piecesOf(item.pieced, *item.pieceEnds);
     std::vector<std::pair<std::uint32_t, std::uint32_t>> runs;
     for (const Piece& piece : pieces) {
-      std::array<Vec4, 8> corners{};
-      for (std::size_t k = 0; k < corners.size(); ++k) {
-        corners[k] = k < piece.points ? toClip * Vec4{piece.hull[k], 1.0f} : corners[piece.points - 1];
-      }
-      if (groups.occluders.hides(corners)) {
-        continue;
+      // A piece as large as the whole mesh's box would only repeat the box's test, which failed.
+      if (!piece.wholeBox) {
+        std::array<Vec4, 8> corners{};
+        const std::size_t points = std::clamp<std::size_t>(piece.points, 1, corners.size());
+        for (std::size_t k = 0; k < corners.size(); ++k) {
+          corners[k] = k < points ? toClip * Vec4{piece.hull[k], 1.0f} : corners[points - 1];
+        }
+        if (groups.occluders.hides(corners)) {
+          continue;
+        }
       }
       if (!runs.empty() && runs.back().first + runs.back().second == piece.first) {
         runs.back().second += piece.count;
@@ -840,6 +844,7 @@ const std::vector<RenderSystem::Piece>& RenderSystem::piecesOf(const MeshPtr& me
       for (std::size_t k = 0; k < piece.hull.size(); ++k) {
         piece.hull[k] = {(k & 1) != 0 ? hi.x : lo.x, (k & 2) != 0 ? hi.y : lo.y, (k & 4) != 0 ? hi.z : lo.z};
       }
+      piece.wholeBox = lo == b.lo && hi == b.hi;
     }
     b.pieces.push_back(piece);
     first = last;

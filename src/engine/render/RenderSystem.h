@@ -168,6 +168,7 @@ class RenderSystem : public EngineSystem {
     std::uint32_t count = 0;
     std::array<Vec3, 8> hull{};
     std::size_t points = 8;  ///< How many of `hull` differ; the rest repeat the last of them.
+    bool wholeBox = false;   ///< `hull` is the box of the whole mesh, whose own test came first.
   };
   struct Bounds {
     std::weak_ptr<const Mesh> mesh;
