@@ -9,7 +9,27 @@
 #include <string>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace app {
+
+namespace {
+
+/// Set before any thread starts. Start-up allocates and lets go of many large blocks (pictures,
+/// their rows turned over for upload, the driver's copies); by default the C library, once it
+/// has handed a large block back to the system, serves blocks up to that size from its heap
+/// instead, where those freed between live ones stay resident for the whole run.
+/// Blocks of 128 KB or more come straight from the system and go back to it when freed; the
+/// software renderer's 64 KB blocks, allocated anew every frame, stay in the heap and are reused.
+void holdLittleFreedMemory() {
+#if defined(__GLIBC__)
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
+
+}  // namespace
 
 int App::main(int argc, char** argv) {
   std::vector<std::string> args;
@@ -25,6 +45,9 @@ int App::main(int argc, char** argv) {
       std::fprintf(stderr, "%s\n", parsed.err.c_str());
     }
     return parsed.exitCode;
+  }
+  if (!parsed.options->headless) {
+    holdLittleFreedMemory();
   }
   std::string error;
   if (!parsed.options->headless && !engine::Window::displayAvailable(error)) {
