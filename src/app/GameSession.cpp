@@ -296,6 +296,8 @@ int GameSession::runWindowed() {
       backend->useHelper({helper->bind, helper->unbind, [window] { window->closeHelperContext(); }});
     }
   }
+  // The first frames go out with what costs the least to build; the level's own follow.
+  backend->drawPlainAtStart();
   awaitScene();
   e.log().info("render: {}", backend->describe());
   e.graphics().detectDevice();

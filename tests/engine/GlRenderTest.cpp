@@ -1241,3 +1241,61 @@ TEST_F(GlRender, AHelperContextBuildsTheDriversCodeAheadWithoutTouchingAPixel) {
   EXPECT_TRUE(Window::hasCurrentContext());
   EXPECT_EQ(frame(*backend), alone);
 }
+
+TEST_F(GlRender, AStartDrawnPlainlyShowsTheLevelsOwnFramesOnceItsCodeIsBuilt) {
+  // A start may draw its first frames plainly (light per vertex, no shadow map, no smoothing),
+  // and with a helper until the helper has drawn the level's frame; every frame after that must
+  // be the level's own, to the byte.
+  buildScene();
+  const auto frame = [&](GlRenderBackend& backend) {
+    backend.draw(m_render->build(m_engine.scene(), m_engine.graphics(), kWidth, kHeight));
+    return m_window->readPixels();
+  };
+  constexpr int kFrames = 7;  // past the backdrop's painting into its kept picture and its copy
+  std::string error;
+  for (int level = m_engine.graphics().qualityLevelCount() - 1; level >= 0; --level) {
+    const QualityLevel& q = m_engine.graphics().qualityLevels()[static_cast<std::size_t>(level)];
+    SCOPED_TRACE(q.name);
+    m_engine.graphics().setQualityLevel(level);
+    auto own = GlRenderBackend::create(error, &engine::Window::hasCurrentContext);
+    ASSERT_TRUE(own) << error;
+    std::vector<std::vector<std::uint8_t>> levels;
+    for (int i = 0; i < kFrames; ++i) {
+      levels.push_back(frame(*own));
+    }
+    own.reset();
+    const bool plainer = q.perPixelLighting || q.shadows || q.smoothEdges;
+
+    for (const bool withHelper : {false, true}) {
+      SCOPED_TRACE(withHelper ? "with a helper" : "alone");
+      auto backend = GlRenderBackend::create(error, &engine::Window::hasCurrentContext);
+      ASSERT_TRUE(backend) << error;
+      backend->drawPlainAtStart();
+      bool done = !withHelper;
+      std::optional<Window::HelperContext> helper;
+      if (withHelper) {
+        helper = m_window->openHelperContext();
+        ASSERT_TRUE(helper) << "a second context on the window";
+        backend->useHelper({helper->bind, helper->unbind, [&] {
+                              done = true;
+                              m_window->closeHelperContext();
+                            }});
+      }
+      const std::vector<std::uint8_t> first = frame(*backend);
+      EXPECT_EQ(first != levels[0], plainer) << "the first frame is plain, and differs where the level is not";
+      for (int i = 0; i < 2000 && !done; ++i) {
+        frame(*backend);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      }
+      ASSERT_TRUE(done) << "the helper is through";
+      for (int i = withHelper ? 0 : 1; i < kFrames; ++i) {
+        // Without a helper, the second frame is the level's second; after a helper the scene and
+        // its backdrop have stood still for long enough that every frame is the level's last.
+        const std::size_t as = withHelper ? kFrames - 1 : static_cast<std::size_t>(i);
+        EXPECT_EQ(frame(*backend), levels[as]) << "frame " << i + 1 << " as the level draws it";
+      }
+      backend.reset();
+      EXPECT_TRUE(Window::hasCurrentContext());
+    }
+  }
+}

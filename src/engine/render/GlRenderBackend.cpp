@@ -845,8 +845,10 @@ struct GlRenderBackend::Impl {
 
   ~Impl() {
     if (helping.joinable()) {
-      if (helperReached) {
-        helperReached->store(std::numeric_limits<std::size_t>::max());  // what is left is not needed
+      for (const auto& stop : {helperReached, helperWhole}) {
+        if (stop) {
+          stop->store(std::numeric_limits<std::size_t>::max());  // what is left is not needed
+        }
       }
       helping.join();  // its context goes with the window's
     }
@@ -1179,6 +1181,16 @@ struct GlRenderBackend::Impl {
     glBindSampler(2, 0);
     glActiveTexture(GL_TEXTURE0);
   }
+  /// The finished scene in `smoothTarget` onto the bound framebuffer: smoothed (`smoothPass`), or
+  /// in a plain frame copied as it is.
+  void finishSmoothed(const Color& over) {
+    if (!plainFrame) {
+      smoothPass(over);
+      return;
+    }
+    beginFullView(copy, smoothTarget.color);
+    drawFullView(Pass::Resolve, fullView);
+  }
   /// This frame's scene went into `smoothTarget` over nothing, the kept backdrop picture left
   /// for the smoothing pass to lay it over.
   bool backdropBehind = false;
@@ -1473,7 +1485,7 @@ struct GlRenderBackend::Impl {
       glUniform1i(p.lightCount, static_cast<GLint>(n));
       glUniform3f(p.sky, list.ambientSky.r, list.ambientSky.g, list.ambientSky.b);
       glUniform3f(p.ground, list.ambientGround.r, list.ambientGround.g, list.ambientGround.b);
-      glUniform1i(p.shadows, list.shadows ? 1 : 0);
+      glUniform1i(p.shadows, frameShadows ? 1 : 0);
       const float fogSpan = list.fogEnd - list.fogStart;
       glUniform2f(p.fog, list.fogStart, fogSpan > 0.0f ? 1.0f / fogSpan : 0.0f);
       glUniform3f(p.fogColor, list.fogColor.r, list.fogColor.g, list.fogColor.b);
@@ -1699,7 +1711,8 @@ struct GlRenderBackend::Impl {
       }
       bool kept = keepable && c.valid && c.key == key;
       // Kept behind the smoothing pass's picture, the picture is never copied into a target.
-      const bool behindScene = into != 0 && into == smoothTarget.fbo;
+      // A plain frame copies the scene's picture onto the window as it is, so the backdrop must be in it.
+      const bool behindScene = into != 0 && into == smoothTarget.fbo && !plainFrame;
       if (rehearsal && !kept && keepable && ensure(c.target, width, height, {.color = TargetLayout::Buffer::Picture}) &&
           (behindScene || ready(copy))) {
         // A helper's copy of a frame paints the picture and copies it at once: it shows
@@ -1751,11 +1764,11 @@ struct GlRenderBackend::Impl {
     frameList = &list;
     frameViewProj = list.projection * list.view;
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, list.shadows ? shadowMap.depth : 0);
+    glBindTexture(GL_TEXTURE_2D, frameShadows ? shadowMap.depth : 0);
     glActiveTexture(GL_TEXTURE0);
 
     state = StateCache{};
-    perPixel = list.perPixelLighting;
+    perPixel = list.perPixelLighting && !plainFrame;
     if (rehearsal) {
       // The backdrop as the third frame paints and copies it (the frame's own thread draws it
       // directly, first), then the scene from the other end: what that thread has reached, it
@@ -1901,10 +1914,17 @@ struct GlRenderBackend::Impl {
   }
 
   void draw(const DrawList& list) {
+    Color frameVeil = kNoVeil;
+    // A frame already plain (low), or with a colour laid over it (which the plain copy of a
+    // smoothed scene would leave out), is drawn as it is.
+    const bool plainable = plainStart && (list.perPixelLighting || list.shadows || list.smoothEdges) &&
+                           !veilOf(list, frameVeil);
     if (helper.bind && !helping.joinable()) {
-      startRehearsal(list);
+      startRehearsal(list, plainable && frames == 0);
     }
+    plainFrame = plainable && (frames == 0 || helping.joinable());
     drawFrame(list);
+    plainFrame = false;
     if (helping.joinable()) {
       // The frame it helped with is drawn: what it has not begun is not needed any more. It is
       // let go once it is through, a frame or so later.
@@ -1926,18 +1946,37 @@ struct GlRenderBackend::Impl {
   /// The scene's draw this thread has reached in the frame the helper helps with; past the
   /// scene's end once it is drawn.
   std::shared_ptr<std::atomic<std::size_t>> helperReached;
+  /// Where the helper's drawing of the whole frame as the level draws it stops: nowhere (0) while
+  /// the game goes on, everything once the backend goes.
+  std::shared_ptr<std::atomic<std::size_t>> helperWhole;
 
-  void startRehearsal(const DrawList& list) {
+  /// Set by `drawPlainAtStart`.
+  bool plainStart = false;
+  /// This frame is drawn plainly: lit per vertex, without the shadow map, its scene copied
+  /// rather than smoothed (see `drawPlainAtStart`).
+  bool plainFrame = false;
+  /// This frame draws and reads the shadow map.
+  bool frameShadows = false;
+
+  /// Starts the helper on `list`; with `plainFirst`, the frame's own thread draws it plainly, and
+  /// the helper then goes on to the frame as the level draws it, all of it.
+  void startRehearsal(const DrawList& list, bool plainFirst) {
     auto frame = std::make_shared<const DrawList>(rehearsalCopy(list));
     helperFinished = std::make_shared<std::atomic<bool>>(false);
     helperReached = std::make_shared<std::atomic<std::size_t>>(0);
-    helping = std::thread([bind = helper.bind, unbind = helper.unbind, dir = programDir, frame,
-                           reached = helperReached, finished = helperFinished] {
+    helperWhole = std::make_shared<std::atomic<std::size_t>>(0);
+    helping = std::thread([bind = helper.bind, unbind = helper.unbind, dir = programDir, frame, plainFirst,
+                           reached = helperReached, whole = helperWhole, finished = helperFinished] {
       if (bind()) {
         {
           std::string error;
           if (std::unique_ptr<GlRenderBackend> b = GlRenderBackend::create(error, nullptr, dir)) {
+            b->m_impl->plainFrame = plainFirst;
             b->m_impl->rehearse(*frame, reached);
+            if (plainFirst) {
+              b->m_impl->plainFrame = false;
+              b->m_impl->rehearse(*frame, whole);
+            }
           }
         }  // its objects go while its context is still current
         unbind();
@@ -1975,14 +2014,15 @@ struct GlRenderBackend::Impl {
     offsetSurfaces = std::any_of(list.items.begin(), list.items.end(),
                                  [](const DrawItem& item) { return item.material->depthOffset; });
     prepareStream(list);
-    if (rehearsal) {
+    if (rehearsal && !(plainFrame && list.smoothEdges)) {
       overlayPass(list, false);
     }
-    if (list.shadows && rehearsal) {
+    frameShadows = list.shadows && !plainFrame;
+    if (frameShadows && rehearsal) {
       // The map is there for the scene's programs to read; its draws come last.
       using Buffer = TargetLayout::Buffer;
       ensure(shadowMap, kShadowSize, kShadowSize, {.color = Buffer::None, .depth = Buffer::Picture});
-    } else if (list.shadows) {
+    } else if (frameShadows) {
       shadowPass(list);
     }
     // The scene goes into an offscreen target when it is smoothed or drawn at a lower
@@ -1997,7 +2037,7 @@ struct GlRenderBackend::Impl {
     // Edges smoothed in a pass over the finished scene: the scene goes into a picture first,
     // read between its pixels along an edge.
     const bool smoothed =
-        list.smoothEdges && samples == 1 && sw == w && sh == h && list.hasCamera && ready(smooth) &&
+        list.smoothEdges && samples == 1 && sw == w && sh == h && list.hasCamera && ready(plainFrame ? copy : smooth) &&
         ensure(smoothTarget, w, h, {.color = Buffer::Picture, .depth = Buffer::Plain, .pictureFilter = GL_LINEAR});
     // A level that no longer smooths (the start-up test lowered it) lets the smoothing target go.
     if (!list.smoothEdges && smoothTarget.fbo != 0) {
@@ -2014,6 +2054,10 @@ struct GlRenderBackend::Impl {
       offscreen = false;
     }
     const GLuint sceneInto = smoothed ? smoothTarget.fbo : (offscreen ? sceneTarget.fbo : 0);
+    // A plain frame at a level that smooths lays the interface over the scene in the scene's
+    // picture and copies the two onto the window: the interface then meets the code the scene's
+    // flat draws built for that picture rather than code of its own for the window.
+    const bool interfaceInScene = smoothed && plainFrame;
     backdropBehind = false;
     veil = smoothed ? kNoVeil : frameVeil;
     const Color clear = veiledColor(list.clearColor, veil);
@@ -2027,8 +2071,11 @@ struct GlRenderBackend::Impl {
     glPolygonOffset(-Material::kOffsetSlopes, -Material::kOffsetUnits);
     if (smoothed && rehearsal) {
       // The frame's own thread comes to it last but for the interface.
+      if (interfaceInScene) {
+        overlayPass(list, true);
+      }
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
-      smoothPass(frameVeil);
+      finishSmoothed(frameVeil);
       glBindFramebuffer(GL_FRAMEBUFFER, sceneInto);
     }
     if (list.hasCamera) {
@@ -2038,8 +2085,11 @@ struct GlRenderBackend::Impl {
       helperReached->store(list.items.size());
     }
     if (smoothed && !rehearsal) {
+      if (interfaceInScene) {
+        overlayPass(list, true);
+      }
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
-      smoothPass(frameVeil);
+      finishSmoothed(frameVeil);
     }
     if (offscreen) {
       GLuint source = sceneTarget.fbo;
@@ -2054,9 +2104,11 @@ struct GlRenderBackend::Impl {
       glViewport(0, 0, w, h);
     }
     if (!rehearsal) {
-      overlayPass(list, sceneInto == 0);
+      if (!interfaceInScene) {
+        overlayPass(list, sceneInto == 0);
+      }
       paintKeptBackdrop(w, h);
-    } else if (list.shadows) {
+    } else if (frameShadows) {
       shadowPass(list);
     }
     glBindVertexArray(0);
@@ -2154,6 +2206,8 @@ std::unique_ptr<GlRenderBackend> GlRenderBackend::create(std::string& error, Con
 void GlRenderBackend::draw(const DrawList& list) { m_impl->draw(list); }
 
 void GlRenderBackend::useHelper(Helper helper) { m_impl->helper = std::move(helper); }
+
+void GlRenderBackend::drawPlainAtStart() { m_impl->plainStart = true; }
 
 bool GlRenderBackend::compiledAtStart() const { return m_impl->compiledAtStart; }
 

@@ -45,6 +45,12 @@ class GlRenderBackend : public RenderBackend {
     std::function<void()> done;
   };
   void useHelper(Helper helper);
+  /// Draws the first frame plainly, and with a helper every frame until the helper has drawn the
+  /// frame as the level draws it: light per vertex, no shadow map, the scene not smoothed. Those
+  /// frames meet a few small programs where the level's frame meets its costliest ones (a
+  /// software renderer builds machine code for each program and state it meets, and with an
+  /// empty cache it compiles them); the frames after are the level's.
+  void drawPlainAtStart();
   /// Whether create() compiled a program from its sources that it could have kept from an
   /// earlier start: a first start, or a new driver.
   bool compiledAtStart() const;
