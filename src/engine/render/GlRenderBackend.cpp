@@ -535,6 +535,14 @@ struct Program {
   GLint layerColor = -1, layerUvRect = -1, layered = -1, texel = -1, veil = -1, backdropTex = -1, behind = -1;
   Color veilSet{0.0f, 0.0f, 0.0f, 0.0f};  ///< The veil its uniform holds (none when built).
 
+  /// Lets the program go; it is built again (or loaded) at its next use.
+  void release() {
+    glDeleteProgram(id);
+    id = 0;
+    uniformsFrame = ~0ull;
+    veilSet = Color{0.0f, 0.0f, 0.0f, 0.0f};
+  }
+
   void locate() {
     auto at = [this](const char* n) { return glGetUniformLocation(id, n); };
     model = at("uModel");
@@ -1923,8 +1931,21 @@ struct GlRenderBackend::Impl {
       startRehearsal(list, plainable && frames == 0);
     }
     plainFrame = plainable && (frames == 0 || helping.joinable());
+    const bool afterPlain = plainDrawn && !plainFrame;
+    plainDrawn = plainFrame;
     drawFrame(list);
     plainFrame = false;
+    if (afterPlain) {
+      // What only the plain frames drew with goes, with the driver's code for it: the level's
+      // frames never draw with it (a level lowered later builds it again).
+      if (list.perPixelLighting) {
+        vertexLit.release();
+        plainVertexLit.release();
+      }
+      if (list.smoothEdges) {
+        copy.release();  // the kept backdrop goes behind the scene into the smoothing pass
+      }
+    }
     if (helping.joinable()) {
       // The frame it helped with is drawn: what it has not begun is not needed any more. It is
       // let go once it is through, a frame or so later.
@@ -1957,6 +1978,8 @@ struct GlRenderBackend::Impl {
   bool plainFrame = false;
   /// This frame draws and reads the shadow map.
   bool frameShadows = false;
+  /// The last frame was drawn plainly.
+  bool plainDrawn = false;
 
   /// Starts the helper on `list`; with `plainFirst`, the frame's own thread draws it plainly, and
   /// the helper then goes on to the frame as the level draws it, all of it.
