@@ -1243,29 +1243,34 @@ TEST_F(GlRender, AHelperContextBuildsTheDriversCodeAheadWithoutTouchingAPixel) {
 }
 
 TEST_F(GlRender, AStartDrawnPlainlyShowsTheLevelsOwnFramesOnceItsCodeIsBuilt) {
-  // A start may draw its first frames plainly (light per vertex, no shadow map, no smoothing),
-  // and with a helper until the helper has drawn the level's frame; every frame after that must
-  // be the level's own, to the byte.
+  // A start may draw its first frames plainly (light per vertex, no shadow map, no smoothing, no
+  // surfaces with the depth offset), and with a helper until the helper has drawn the level's
+  // frame; every frame after those must be the level's own at the same frame, to the byte.
   buildScene();
+  Scene& s = m_engine.scene();
+  SceneObject& copy = s.create("Shadow copy");
+  copy.setPosition({0.0f, 0.14f, 0.05f});
+  copy.setLocalScale(Vec3{0.6f});
+  auto& cr = copy.addComponent<MeshRenderer>(share(MeshFactory::quadXZ("copy")),
+                                             makeMaterial("Copy", Shader::Unlit, BlendMode::Alpha));
+  cr.material().setColor({0.0f, 0.0f, 0.05f, 0.6f});
+  cr.material().depthWrite = false;
+  cr.material().depthOffset = true;
+  cr.material().renderQueue = Material::kQueueTransparent;
+  SceneObject& bar = s.create("Bar");
+  bar.addComponent<UIElement>().rect = {0.1f, 0.05f, 0.8f, 0.05f};
+  bar.addComponent<Image>().color = {0.1f, 0.2f, 0.9f, 0.8f};
   const auto frame = [&](GlRenderBackend& backend) {
     backend.draw(m_render->build(m_engine.scene(), m_engine.graphics(), kWidth, kHeight));
     return m_window->readPixels();
   };
-  constexpr int kFrames = 7;  // past the backdrop's painting into its kept picture and its copy
+  constexpr std::size_t kAfter = 7;  // past the backdrop's painting into its kept picture and its copy
   std::string error;
   for (int level = m_engine.graphics().qualityLevelCount() - 1; level >= 0; --level) {
     const QualityLevel& q = m_engine.graphics().qualityLevels()[static_cast<std::size_t>(level)];
     SCOPED_TRACE(q.name);
     m_engine.graphics().setQualityLevel(level);
-    auto own = GlRenderBackend::create(error, &engine::Window::hasCurrentContext);
-    ASSERT_TRUE(own) << error;
-    std::vector<std::vector<std::uint8_t>> levels;
-    for (int i = 0; i < kFrames; ++i) {
-      levels.push_back(frame(*own));
-    }
-    own.reset();
     const bool plainer = q.perPixelLighting || q.shadows || q.smoothEdges;
-
     for (const bool withHelper : {false, true}) {
       SCOPED_TRACE(withHelper ? "with a helper" : "alone");
       auto backend = GlRenderBackend::create(error, &engine::Window::hasCurrentContext);
@@ -1282,20 +1287,30 @@ TEST_F(GlRender, AStartDrawnPlainlyShowsTheLevelsOwnFramesOnceItsCodeIsBuilt) {
                             }});
       }
       const std::vector<std::uint8_t> first = frame(*backend);
-      EXPECT_EQ(first != levels[0], plainer) << "the first frame is plain, and differs where the level is not";
-      for (int i = 0; i < 2000 && !done; ++i) {
+      std::size_t plainFrames = 1;
+      for (; plainFrames < 2000 && !done; ++plainFrames) {
         frame(*backend);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
       }
       ASSERT_TRUE(done) << "the helper is through";
-      for (int i = withHelper ? 0 : 1; i < kFrames; ++i) {
-        // Without a helper, the second frame is the level's second; after a helper the scene and
-        // its backdrop have stood still for long enough that every frame is the level's last.
-        const std::size_t as = withHelper ? kFrames - 1 : static_cast<std::size_t>(i);
-        EXPECT_EQ(frame(*backend), levels[as]) << "frame " << i + 1 << " as the level draws it";
+      std::vector<std::vector<std::uint8_t>> after;
+      for (std::size_t i = 0; i < kAfter; ++i) {
+        after.push_back(frame(*backend));
       }
       backend.reset();
       EXPECT_TRUE(Window::hasCurrentContext());
+
+      // The level's own frames, from a start drawn as the level draws it.
+      auto own = GlRenderBackend::create(error, &engine::Window::hasCurrentContext);
+      ASSERT_TRUE(own) << error;
+      const std::vector<std::uint8_t> ownFirst = frame(*own);
+      EXPECT_EQ(first != ownFirst, plainer) << "the first frame is plain, and differs where the level is not";
+      for (std::size_t i = 1; i < plainFrames; ++i) {
+        frame(*own);
+      }
+      for (std::size_t i = 0; i < kAfter; ++i) {
+        EXPECT_EQ(frame(*own), after[i]) << "frame " << plainFrames + i + 1 << ", after " << plainFrames << " plain";
+      }
     }
   }
 }

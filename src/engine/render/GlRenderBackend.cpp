@@ -1814,7 +1814,9 @@ struct GlRenderBackend::Impl {
 
   void drawItem(const DrawItem& item, std::size_t index) {
     const Material& mat = *item.material;
-    if (!item.mesh || item.hidden) {
+    // A plain frame leaves out the surfaces laid over others with the depth offset (the shadow
+    // copies' rims, decals), as the lowest level does: they meet code of their own.
+    if (!item.mesh || item.hidden || (plainFrame && mat.depthOffset)) {
       return;
     }
     const bool textured = mat.mainTexture && mat.mainTexture->valid();
@@ -2034,8 +2036,8 @@ struct GlRenderBackend::Impl {
     }
     Color frameVeil = kNoVeil;
     veiled = veilOf(list, frameVeil);
-    offsetSurfaces = std::any_of(list.items.begin(), list.items.end(),
-                                 [](const DrawItem& item) { return item.material->depthOffset; });
+    offsetSurfaces = !plainFrame && std::any_of(list.items.begin(), list.items.end(),
+                                                [](const DrawItem& item) { return item.material->depthOffset; });
     prepareStream(list);
     if (rehearsal && !(plainFrame && list.smoothEdges)) {
       overlayPass(list, false);
