@@ -406,7 +406,9 @@ TEST_F(GlRender, AnInterfacePictureLetsGoOfItsPixelsOnceUploadedAndStillShows) {
 
 TEST_F(GlRender, APictureKeptAsItsAlphaAloneShowsAsItsFullPixels) {
   // The font's atlases are kept as their alpha alone until they are uploaded: the pixels the
-  // device gets must be the white ink at that alpha, row for row, read exactly or filtered.
+  // device gets must be the white ink at that alpha, row for row, read exactly or filtered. The
+  // first frame uploads them in full; later frames as one byte a texel read as white ink, which
+  // must show the same pixels.
   constexpr int kSide = 16;
   Texture full;
   full.name = "full";
@@ -426,20 +428,33 @@ TEST_F(GlRender, APictureKeptAsItsAlphaAloneShowsAsItsFullPixels) {
   struct Case {
     const char* what;
     float left, top;  ///< Pixels; the alpha-alone copy is drawn 100 pixels to the right.
+    bool later;       ///< Uploaded after the first frame, without smaller levels, as the font's atlases.
   };
-  const std::array<Case, 2> cases{Case{"on whole pixels", 40.0f, 100.0f}, Case{"between pixels", 40.5f, 200.5f}};
-  for (const Case& c : cases) {
-    int copy = 0;
-    for (const Texture* t : {&full, &alphaOnly}) {
-      SceneObject& o = m_engine.scene().create(std::string(c.what) + " " + t->name);
-      o.addComponent<UIElement>().rect = {(c.left + 100.0f * static_cast<float>(copy++)) / kWidth, c.top / kHeight,
-                                          static_cast<float>(kSide) / kWidth, static_cast<float>(kSide) / kHeight};
-      auto& image = o.addComponent<Image>();
-      image.sprite = std::make_shared<const Sprite>(Sprite::whole(std::make_shared<const Texture>(*t)));
-      image.color = ink;
+  const std::array<Case, 4> cases{Case{"on whole pixels", 40.0f, 100.0f, false},
+                                  Case{"between pixels", 40.5f, 200.5f, false},
+                                  Case{"on whole pixels, uploaded later", 40.0f, 300.0f, true},
+                                  Case{"between pixels, uploaded later", 40.5f, 400.5f, true}};
+  const auto show = [&](bool later) {
+    for (const Case& c : cases) {
+      if (c.later != later) {
+        continue;
+      }
+      int copy = 0;
+      for (const Texture* t : {&full, &alphaOnly}) {
+        SceneObject& o = m_engine.scene().create(std::string(c.what) + " " + t->name);
+        o.addComponent<UIElement>().rect = {(c.left + 100.0f * static_cast<float>(copy++)) / kWidth, c.top / kHeight,
+                                            static_cast<float>(kSide) / kWidth, static_cast<float>(kSide) / kHeight};
+        Texture picture = *t;
+        picture.mipmaps = !c.later;
+        auto& image = o.addComponent<Image>();
+        image.sprite = std::make_shared<const Sprite>(Sprite::whole(std::make_shared<const Texture>(std::move(picture))));
+        image.color = ink;
+      }
     }
-  }
+  };
+  show(false);
   drawFrame();  // the first frame reads every picture filtered; later ones as described
+  show(true);
   const Pixels p = drawFrame();
   for (const Case& c : cases) {
     const int left = static_cast<int>(c.left);

@@ -986,6 +986,13 @@ struct GlRenderBackend::Impl {
     uploads.textureTexels += static_cast<double>(t->width) * static_cast<double>(t->height);
     glGenTextures(1, &g.id);
     glBindTexture(GL_TEXTURE_2D, g.id);
+    // Not in the first frame: one byte a texel is read through a program variant of its own,
+    // and the first frame's variants are what a start with an empty shader cache waits for (the
+    // atlases it uploads are made anew within a few frames, as characters are added). Nor in a
+    // browser, whose OpenGL cannot read one channel as white with that alpha.
+    if (!es && frames > 1 && t->whiteWithAlpha() && !(t->smooth && t->mipmaps)) {
+      return inkTexture(*t, g);
+    }
     // Our pictures start at the top row; GL's texture rows start at the bottom.
     const auto row = static_cast<std::size_t>(t->width) * 4u;
     std::vector<std::uint8_t> flipped(row * static_cast<std::size_t>(t->height));
@@ -1023,6 +1030,35 @@ struct GlRenderBackend::Impl {
     textures[t.get()] = g;
     if (t->releaseOnUpload) {
       t->releasePixels();
+    }
+    return g.id;
+  }
+
+  /// Uploads white ink `t` (a picture kept as its alpha alone) as one byte a texel, read as
+  /// white with that alpha: the same texels as its full pixels give, filtered or not, for a
+  /// quarter of the device's memory.
+  GLuint inkTexture(const Texture& t, GpuTexture& g) {
+    const auto row = static_cast<std::size_t>(t.width);
+    std::vector<std::uint8_t> flipped(row * static_cast<std::size_t>(t.height));
+    for (int y = 0; y < t.height; ++y) {
+      std::copy_n(t.alpha.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(t.height - 1 - y) * row), row,
+                  flipped.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * row));
+    }
+    const GLint filter = t.smooth ? GL_LINEAR : GL_NEAREST;
+    const GLint wrap = t.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, t.width, t.height, 0, GL_RED, GL_UNSIGNED_BYTE, flipped.data());
+    textures[&t] = g;
+    if (t.releaseOnUpload) {
+      t.releasePixels();
     }
     return g.id;
   }
