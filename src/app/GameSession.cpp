@@ -3,6 +3,7 @@
 
 #include "app/NativeSide.h"
 #include "app/StateSnapshot.h"
+#include "engine/audio/AudioClipMaker.h"
 #include "engine/render/FontAtlas.h"
 #include "engine/core/FrameStats.h"
 #include "engine/render/GlRenderBackend.h"
@@ -118,6 +119,9 @@ std::unique_ptr<GameSession> GameSession::create(const Options& options, std::st
   } else {
     // In a window the scene is built while the main thread opens the window and the renderer,
     // which touch nothing of the engine's; run() waits for it before the first frame.
+    // The sounds are synthesised once the first frame is out: none plays before it, and until
+    // then the window, the driver and the scene's build have the processors.
+    engine::AudioClipMaker::of(e).hold();
     s->m_sceneBuilder = std::thread([self] {
       self->buildScene();
       // Baking the font takes a few milliseconds the first frame would otherwise wait for; a
@@ -386,6 +390,15 @@ bool GameSession::windowedFrame() {
     window.swap();
   }
   m_frameStats->frameShown();
+  if (!m_firstShown) {
+    // What the first frame did not wait for starts now.
+    m_firstShown = true;
+    std::string error;
+    if (!window.listenForGamepads(error)) {
+      e.log().info("window: no game controllers ({})", error);
+    }
+    engine::AudioClipMaker::of(e).release();
+  }
   if (profile.enabled()) {
     writeFrameLine(window.now());
   }

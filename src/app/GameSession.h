@@ -85,6 +85,7 @@ class GameSession {
   std::size_t m_replayFrame = 0;       ///< The next recorded frame to play.
   engine::ScriptedAdSide* m_scripted = nullptr;  ///< With --ads scripted; owned by the engine's bridge.
   bool m_quit = false;
+  bool m_firstShown = false;  ///< The window has shown its first frame.
   /// Seconds since the run started, paused or not: the script's clock. It equals the game's time
   /// until the window first loses its focus.
   double m_runClock = 0.0;

@@ -9,6 +9,7 @@
 #include <array>
 #include <atomic>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -49,6 +50,49 @@ TEST(AudioClipMaker, EachRecipeRunsOnceWhetherTheWorkerOrACallerComesFirst) {
     ASSERT_NE(clips[i], nullptr);
     EXPECT_EQ(clips[i]->samples.size(), 1000 + i);
     EXPECT_FLOAT_EQ(clips[i]->samples[500], 500.0f / static_cast<float>(1000 + i));
+  }
+}
+
+TEST(AudioClipMaker, AHeldWorkerStartsNoClipAndAReleasedOneMakesTheRest) {
+  constexpr std::size_t kClips = 6;
+  std::atomic<int> first{0};
+  std::array<std::atomic<int>, kClips> runs{};
+  std::vector<engine::AudioClipMaker::ClipSource> sources;
+  {
+    engine::AudioClipMaker maker;
+    // The worker is awake and waiting once it has made a clip nobody asked for.
+    maker.add(ramp(10, first));
+    while (first.load() == 0) {
+      std::this_thread::yield();
+    }
+    maker.hold();
+    for (std::size_t i = 0; i < kClips; ++i) {
+      sources.push_back(maker.add(ramp(200 + i, runs[i])));
+    }
+    // A play while the worker is held makes its own clip (a long one: time for the worker to
+    // take the others, were it not held).
+    std::atomic<int> own{0};
+    const engine::AudioClipPtr asked = maker.add(ramp(400000, own))();
+    ASSERT_NE(asked, nullptr);
+    EXPECT_EQ(own.load(), 1);
+    // The maker goes with its worker still held.
+  }
+  for (std::size_t i = 0; i < kClips; ++i) {
+    EXPECT_EQ(runs[i].load(), 0) << "clip " << i << " was started while the worker was held";
+  }
+  // Released, the worker makes its whole queue without anyone asking.
+  engine::AudioClipMaker maker;
+  maker.hold();
+  std::array<std::atomic<int>, kClips> more{};
+  for (std::size_t i = 0; i < kClips; ++i) {
+    maker.add(ramp(300 + i, more[i]));
+  }
+  maker.release();
+  for (std::size_t i = 0; i < kClips; ++i) {
+    while (more[i].load() == 0) {
+      std::this_thread::yield();
+    }
+    EXPECT_EQ(more[i].load(), 1) << "clip " << i;
   }
 }
 

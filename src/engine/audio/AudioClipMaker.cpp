@@ -60,10 +60,23 @@ AudioClipMaker::ClipSource AudioClipMaker::add(Recipe recipe) {
   return [job] { return job->get(); };
 }
 
+void AudioClipMaker::hold() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_held = true;
+}
+
+void AudioClipMaker::release() {
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_held = false;
+  }
+  m_wake.notify_one();
+}
+
 void AudioClipMaker::run() {
   std::unique_lock<std::mutex> lock(m_mutex);
   for (;;) {
-    m_wake.wait(lock, [this] { return m_stop || !m_queue.empty(); });
+    m_wake.wait(lock, [this] { return m_stop || (!m_held && !m_queue.empty()); });
     if (m_stop) {
       return;
     }

@@ -37,6 +37,10 @@ class AudioClipMaker : public EngineSystem {
 
   /// Queues `recipe` for the worker, in order of adding, and answers where its clip comes from.
   ClipSource add(Recipe recipe);
+  /// Until release(), the worker starts no clip: a window's first frame then has the processors
+  /// to itself. A play meanwhile makes its clip itself, as without a worker.
+  void hold();
+  void release();
 
  private:
   struct Job;
@@ -46,6 +50,7 @@ class AudioClipMaker : public EngineSystem {
   std::condition_variable m_wake;
   std::deque<std::shared_ptr<Job>> m_queue;
   bool m_stop = false;
+  bool m_held = false;
   std::thread m_worker;  // last: starts once everything it uses exists
 };
 

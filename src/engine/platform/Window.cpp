@@ -182,7 +182,7 @@ struct Window::Impl {
 };
 
 std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string& error) {
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = std::string("cannot open a window: no usable display (") + SDL_GetError() +
             "); use --headless to run without one";
     return nullptr;
@@ -265,6 +265,14 @@ void Window::setFullscreen(bool on) {
   SDL_SetWindowSize(m_impl->window, r.w, r.h);
   SDL_SetWindowPosition(m_impl->window, r.x, r.y);
   m_impl->restoring = true;
+}
+
+bool Window::listenForGamepads(std::string& error) {
+  if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0 || SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+    return true;
+  }
+  error = SDL_GetError();
+  return false;
 }
 
 void Window::waitEvents(double seconds) { SDL_WaitEventTimeout(nullptr, static_cast<int>(seconds * 1000.0)); }

@@ -45,6 +45,11 @@ class Window {
   /// Checked before anything else starts, so the line is the only one a failed start prints.
   /// When it answers true the display is left open for open() to use.
   static bool displayAvailable(std::string& error);
+  /// Starts SDL's game controllers, which open() leaves out: finding them takes a few
+  /// milliseconds the first frame need not wait for. Pads already plugged in then arrive as
+  /// newly added, as later ones do. False (and `error`) when SDL cannot: the window goes on
+  /// without pads.
+  bool listenForGamepads(std::string& error);
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
