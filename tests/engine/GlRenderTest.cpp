@@ -187,6 +187,25 @@ class GlRender : public ::testing::Test {
     sr.setSharedMaterial(glowMaterial);
   }
 
+  /// A figure's shadow copy as the game draws it (a see-through sheet floating clear of the
+  /// ring's top, with the depth offset) and a blended bar of the interface over the scene.
+  MeshRenderer& addShadowCopyAndBar() {
+    Scene& s = m_engine.scene();
+    SceneObject& copy = s.create("Shadow copy");
+    copy.setPosition({0.0f, 0.14f, 0.05f});
+    copy.setLocalScale(Vec3{0.6f});
+    auto& cr = copy.addComponent<MeshRenderer>(share(MeshFactory::quadXZ("copy")),
+                                               makeMaterial("Copy", Shader::Unlit, BlendMode::Alpha));
+    cr.material().setColor({0.0f, 0.0f, 0.05f, 0.6f});
+    cr.material().depthWrite = false;
+    cr.material().depthOffset = true;
+    cr.material().renderQueue = Material::kQueueTransparent;
+    SceneObject& bar = s.create("Bar");
+    bar.addComponent<UIElement>().rect = {0.1f, 0.05f, 0.8f, 0.05f};
+    bar.addComponent<Image>().color = {0.1f, 0.2f, 0.9f, 0.8f};
+    return cr;
+  }
+
   /// The solid each of the ring's parts fills: the trapezoid between its ends from its inner face
   /// to the chord across its outer corners, under the bevel, its full height.
   static std::vector<Vec3> ringPartSolid() {
@@ -610,17 +629,8 @@ TEST_F(GlRender, TheDepthOffsetOfAFramesShadowCopiesChangesNoPixelOfTheBackdropO
   // pixels either.
   buildScene();
   Scene& s = m_engine.scene();
-  SceneObject& copy = s.create("Shadow copy");
-  copy.setPosition({0.0f, 0.14f, 0.05f});
-  copy.setLocalScale(Vec3{0.6f});
-  auto& cr = copy.addComponent<MeshRenderer>(share(MeshFactory::quadXZ("copy")),
-                                             makeMaterial("Copy", Shader::Unlit, BlendMode::Alpha));
-  cr.material().setColor({0.0f, 0.0f, 0.05f, 0.6f});
-  cr.material().depthWrite = false;
-  cr.material().renderQueue = Material::kQueueTransparent;
-  SceneObject& bar = s.create("Bar");
-  bar.addComponent<UIElement>().rect = {0.1f, 0.05f, 0.8f, 0.05f};
-  bar.addComponent<Image>().color = {0.1f, 0.2f, 0.9f, 0.8f};
+  MeshRenderer& cr = addShadowCopyAndBar();
+  SceneObject& copy = cr.object();
   SceneObject& flash = s.create("Flash");
   flash.addComponent<UIElement>().rect = {0.0f, 0.0f, 1.0f, 1.0f};
   flash.addComponent<Image>().color = {1.0f, 0.9f, 0.6f, 0.4f};
@@ -1262,19 +1272,7 @@ TEST_F(GlRender, AStartDrawnPlainlyShowsTheLevelsOwnFramesOnceItsCodeIsBuilt) {
   // surfaces with the depth offset), and with a helper until the helper has drawn the level's
   // frame; every frame after those must be the level's own at the same frame, to the byte.
   buildScene();
-  Scene& s = m_engine.scene();
-  SceneObject& copy = s.create("Shadow copy");
-  copy.setPosition({0.0f, 0.14f, 0.05f});
-  copy.setLocalScale(Vec3{0.6f});
-  auto& cr = copy.addComponent<MeshRenderer>(share(MeshFactory::quadXZ("copy")),
-                                             makeMaterial("Copy", Shader::Unlit, BlendMode::Alpha));
-  cr.material().setColor({0.0f, 0.0f, 0.05f, 0.6f});
-  cr.material().depthWrite = false;
-  cr.material().depthOffset = true;
-  cr.material().renderQueue = Material::kQueueTransparent;
-  SceneObject& bar = s.create("Bar");
-  bar.addComponent<UIElement>().rect = {0.1f, 0.05f, 0.8f, 0.05f};
-  bar.addComponent<Image>().color = {0.1f, 0.2f, 0.9f, 0.8f};
+  addShadowCopyAndBar();
   const auto frame = [&](GlRenderBackend& backend) {
     backend.draw(m_render->build(m_engine.scene(), m_engine.graphics(), kWidth, kHeight));
     return m_window->readPixels();
